@@ -1,0 +1,346 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/DbError.h"
+#include "platform/format/Format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <algorithm>
+#include <numeric>
+
+namespace db {
+
+Dataset::Dataset(QObject* parent) : QObject(parent) {}
+
+int Dataset::fieldIndex(const QString& name) const
+{
+    return m_index.value(name.toLower(), -1);
+}
+
+int Dataset::requireField(const QString& field) const
+{
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw DbError(QStringLiteral("Campo '%1' não encontrado em %2").arg(field, objectName()));
+    return col;
+}
+
+void Dataset::setDisplayFormat(const QString& field, const QString& pattern)
+{
+    m_fields[requireField(field)].displayFormat = pattern;
+    notify();
+}
+
+QVariant Dataset::value(const QString& field) const
+{
+    const int col = requireField(field);
+    if (editing() && !m_fields.at(col).calculated)
+        return m_buffer.at(col);
+    if (m_cur < 0)
+        return QVariant();
+    return value(m_cur, col);
+}
+
+QString Dataset::asString(const QString& field) const
+{
+    return value(field).toString();
+}
+
+bool Dataset::isNull(const QString& field) const
+{
+    return value(field).isNull();
+}
+
+void Dataset::setValue(const QString& field, const QVariant& v)
+{
+    const int col = requireField(field);
+    if (!editing())
+        throw DbError(QStringLiteral("%1 não está em edição").arg(objectName()));
+    m_buffer[col] = v;
+    m_modified[col] = true;
+    notify();
+}
+
+QVariant Dataset::value(int row, int col) const
+{
+    if (m_fields.at(col).calculated)
+        return calculated(row, col);
+    if (editing() && row == m_cur)
+        return m_buffer.at(col);
+    return m_rows.at(row).at(col);
+}
+
+QString Dataset::displayText(int row, int col) const
+{
+    const QVariant v = value(row, col);
+    if (v.isNull())
+        return QString();
+    const FieldDef& f = m_fields.at(col);
+    switch (f.kind) {
+    case FieldKind::Float:
+        if (!f.displayFormat.isEmpty())
+            return fmt::formatFloat(f.displayFormat, v.toDouble());
+        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    case FieldKind::Date:
+        return fmt::formatDate(v.toDate());
+    case FieldKind::DateTime:
+        return fmt::formatDateTime(v.toDateTime());
+    case FieldKind::Time:
+        return fmt::formatTime(v.toTime());
+    default:
+        return v.toString();
+    }
+}
+
+QString Dataset::displayText(const QString& field) const
+{
+    const int col = requireField(field);
+    return m_cur < 0 ? QString() : displayText(m_cur, col);
+}
+
+void Dataset::first() { moveTo(0); }
+void Dataset::last() { moveTo(recordCount() - 1); }
+
+void Dataset::next()
+{
+    checkBrowse("next");
+    if (m_cur + 1 >= recordCount()) {
+        m_eof = true;
+        return;
+    }
+    moveTo(m_cur + 1);
+}
+
+void Dataset::prior()
+{
+    checkBrowse("prior");
+    if (m_cur <= 0) {
+        m_bof = true;
+        return;
+    }
+    moveTo(m_cur - 1);
+}
+
+void Dataset::moveTo(int row)
+{
+    if (editing())
+        post();
+    if (m_rows.isEmpty()) {
+        m_cur = -1;
+        m_eof = m_bof = true;
+    } else {
+        m_cur = std::clamp(row, 0, recordCount() - 1);
+        m_eof = false;
+        m_bof = m_cur == 0 && row <= 0;
+    }
+    notify();
+}
+
+bool Dataset::locate(const QString& field, const QVariant& v)
+{
+    const int col = requireField(field);
+    for (int r = 0; r < recordCount(); ++r) {
+        const QVariant cell = value(r, col);
+        const bool same = (cell.typeId() == QMetaType::QString || v.typeId() == QMetaType::QString)
+                              ? cell.toString().compare(v.toString(), Qt::CaseInsensitive) == 0
+                              : cell == v;
+        if (same) {
+            moveTo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dataset::checkBrowse(const char* what) const
+{
+    if (!active())
+        throw DbError(QStringLiteral("%1: operação '%2' com o conjunto de dados fechado")
+                          .arg(objectName(), QLatin1String(what)));
+}
+
+void Dataset::edit()
+{
+    checkBrowse("edit");
+    if (editing())
+        return;
+    if (m_cur < 0) {
+        append();
+        return;
+    }
+    m_buffer = m_rows.at(m_cur);
+    m_modified = QVector<bool>(fieldCount(), false);
+    m_state = State::Edit;
+    notify();
+}
+
+void Dataset::append()
+{
+    checkBrowse("append");
+    if (editing())
+        post();
+    m_buffer = QVector<QVariant>(fieldCount());
+    m_modified = QVector<bool>(fieldCount(), false);
+    m_rows.append(m_buffer);
+    m_cur = recordCount() - 1;
+    m_eof = m_bof = false;
+    m_state = State::Insert;
+    ++m_generation;
+    notify();
+}
+
+void Dataset::post()
+{
+    if (!editing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    writeRecord(inserting); // throws: the row stays in editing, nothing lost
+    m_rows[m_cur] = m_buffer;
+    m_state = State::Browse;
+    notify();
+}
+
+void Dataset::cancel()
+{
+    if (!editing())
+        return;
+    if (m_state == State::Insert) {
+        m_rows.removeAt(m_cur);
+        ++m_generation;
+        m_cur = std::min(m_cur, recordCount() - 1);
+    }
+    m_state = State::Browse;
+    m_eof = m_bof = m_rows.isEmpty();
+    notify();
+}
+
+void Dataset::deleteRecord()
+{
+    checkBrowse("delete");
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_cur < 0)
+        return;
+    removeRecord(m_cur);
+    m_state = State::Browse;
+    m_rows.removeAt(m_cur);
+    ++m_generation;
+    m_cur = std::min(m_cur, recordCount() - 1);
+    m_eof = m_bof = m_rows.isEmpty();
+    notify();
+}
+
+void Dataset::writeRecord(bool) {}
+void Dataset::removeRecord(int) {}
+QVariant Dataset::calculated(int, int) const { return QVariant(); }
+
+namespace {
+int compareCells(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    switch (a.typeId()) {
+    case QMetaType::QString:
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default: {
+        const QPartialOrdering o = QVariant::compare(a, b);
+        return o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
+    }
+    }
+}
+} // namespace
+
+void Dataset::setSortSpec(const QString& spec)
+{
+    if (editing())
+        post();
+    m_sortSpec = spec.trimmed();
+    sortRows();
+    notify();
+}
+
+void Dataset::toggleSort(const QString& field)
+{
+    setSortSpec(m_sortSpec == field + QStringLiteral(" ASC") ? field + QStringLiteral(" DESC")
+                                                             : field + QStringLiteral(" ASC"));
+}
+
+void Dataset::sortRows()
+{
+    if (m_sortSpec.isEmpty() || m_rows.isEmpty())
+        return;
+    const QStringList parts = m_sortSpec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int col = requireField(parts.value(0));
+    const bool desc = parts.value(1).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0;
+    QVector<int> order(recordCount());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        const int c = compareCells(value(x, col), value(y, col));
+        return desc ? c > 0 : c < 0;
+    });
+    QVector<QVector<QVariant>> sorted;
+    sorted.reserve(recordCount());
+    for (int r : order)
+        sorted.append(m_rows.at(r));
+    m_rows = std::move(sorted);
+    ++m_generation;
+}
+
+void Dataset::enableControls()
+{
+    if (m_disabled > 0 && --m_disabled == 0)
+        notify();
+}
+
+void Dataset::notify()
+{
+    if (m_disabled == 0)
+        Q_EMIT changed();
+}
+
+void Dataset::setFields(QVector<FieldDef> fields)
+{
+    m_fields = std::move(fields);
+    m_index.clear();
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (!m_index.contains(m_fields.at(i).name.toLower()))
+            m_index.insert(m_fields.at(i).name.toLower(), i);
+}
+
+void Dataset::setRows(QVector<QVector<QVariant>> rows)
+{
+    m_rows = std::move(rows);
+    m_state = State::Browse;
+    sortRows();
+    ++m_generation;
+    m_cur = m_rows.isEmpty() ? -1 : 0;
+    m_eof = m_bof = m_rows.isEmpty();
+    if (!m_rows.isEmpty())
+        m_bof = true;
+    notify();
+}
+
+void Dataset::clear()
+{
+    m_rows.clear();
+    m_buffer.clear();
+    m_state = State::Inactive;
+    m_cur = -1;
+    m_eof = m_bof = true;
+    ++m_generation;
+    notify();
+}
+
+} // namespace db

@@ -1,0 +1,99 @@
+#include "platform/ui/DBGrid.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/Guard.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace ui {
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
+{
+    setModel(&m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(18);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClicked);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::rowSelected);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT activated(); });
+}
+
+void DBGrid::setDataset(db::Dataset* ds)
+{
+    if (dataset())
+        disconnect(dataset(), nullptr, this, nullptr);
+    m_model.setDataset(ds);
+    if (ds)
+        connect(ds, &db::Dataset::changed, this, &DBGrid::followDataset);
+    followDataset();
+}
+
+void DBGrid::setColumns(const QVector<db::Column>& columns)
+{
+    m_model.setColumns(columns);
+    for (int i = 0; i < columns.size(); ++i)
+        setColumnWidth(i, columns.at(i).width);
+    followDataset();
+}
+
+void DBGrid::addColumn(const QString& field, const QString& title, int width)
+{
+    QVector<db::Column> cols = m_model.columns();
+    cols.append(db::Column{field, title, width});
+    setColumns(cols);
+}
+
+void DBGrid::followDataset()
+{
+    db::Dataset* ds = dataset();
+    if (!ds || ds->controlsDisabled())
+        return;
+    m_syncing = true;
+    const int row = ds->active() ? ds->recNo() : -1;
+    if (row < 0 || row >= m_model.rowCount()) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    } else if (currentIndex().row() != row) {
+        const QModelIndex idx = m_model.index(row, std::max(0, currentIndex().column()));
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(idx);
+    }
+    m_syncing = false;
+}
+
+void DBGrid::rowSelected(const QModelIndex& current)
+{
+    db::Dataset* ds = dataset();
+    if (m_syncing || !ds || !current.isValid() || !ds->active() || ds->recNo() == current.row())
+        return;
+    guarded([&] { ds->moveTo(current.row()); });
+}
+
+void DBGrid::titleClicked(int section)
+{
+    db::Dataset* ds = dataset();
+    if (!m_sortOnTitle || !ds || !ds->active() || section >= m_model.columns().size())
+        return;
+    guarded([&] {
+        ds->toggleSort(m_model.columns().at(section).field);
+        ds->first();
+    });
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        Q_EMIT activated();
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+} // namespace ui

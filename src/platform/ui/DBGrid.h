@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/db/DatasetModel.h"
+
+#include <QTableView>
+
+namespace ui {
+
+// A data grid on a dataset: titled columns, whole-row selection, read-only; the selected row
+// is the dataset's current row both ways. Enter and a double click raise activated().
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void setDataset(db::Dataset* ds);
+    db::Dataset* dataset() const { return m_model.dataset(); }
+    void setColumns(const QVector<db::Column>& columns);
+    void addColumn(const QString& field, const QString& title, int width);
+    // A click on a column title sorts the dataset by that column and goes back to its first row.
+    void setSortOnTitleClick(bool on) { m_sortOnTitle = on; }
+
+Q_SIGNALS:
+    void activated();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void followDataset();
+    void titleClicked(int section);
+    void rowSelected(const QModelIndex& current);
+
+    db::DatasetModel m_model;
+    bool m_sortOnTitle = false;
+    bool m_syncing = false;
+};
+
+} // namespace ui

@@ -1,0 +1,227 @@
+#include "platform/ui/DataControls.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/Guard.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace ui {
+
+FieldLink::FieldLink(QObject* owner, std::function<void()> show) : QObject(owner), m_show(std::move(show)) {}
+
+void FieldLink::bind(db::Dataset* ds, const QString& field)
+{
+    if (m_ds)
+        disconnect(m_ds, nullptr, this, nullptr);
+    m_ds = ds;
+    m_field = field;
+    if (m_ds)
+        connect(m_ds, &db::Dataset::changed, this, [this] {
+            if (!m_writing)
+                m_show();
+        });
+    m_show();
+}
+
+bool FieldLink::bound() const
+{
+    return m_ds && m_ds->active() && m_ds->fieldIndex(m_field) >= 0;
+}
+
+QVariant FieldLink::value() const
+{
+    return bound() ? m_ds->value(m_field) : QVariant();
+}
+
+QString FieldLink::displayText() const
+{
+    return bound() ? m_ds->displayText(m_field) : QString();
+}
+
+namespace {
+// Text typed into a control, as the field's kind of value.
+QVariant fromText(const QString& text, db::FieldKind kind)
+{
+    if (text.trimmed().isEmpty() && kind != db::FieldKind::Text)
+        return QVariant();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    bool ok = false;
+    switch (kind) {
+    case db::FieldKind::Float: {
+        const double v = br.toDouble(text.trimmed(), &ok);
+        return ok ? QVariant(v) : QVariant(text);
+    }
+    case db::FieldKind::Integer: {
+        const qlonglong v = text.trimmed().toLongLong(&ok);
+        return ok ? QVariant(v) : QVariant(text);
+    }
+    case db::FieldKind::Date: {
+        const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? QVariant(d) : QVariant(text);
+    }
+    default:
+        return text;
+    }
+}
+} // namespace
+
+void FieldLink::write(const QVariant& v)
+{
+    if (!bound())
+        return;
+    m_writing = true;
+    guarded([&] {
+        if (!m_ds->editing())
+            m_ds->edit();
+        const db::FieldKind kind = m_ds->fieldDef(m_ds->fieldIndex(m_field)).kind;
+        m_ds->setValue(m_field, v.typeId() == QMetaType::QString ? fromText(v.toString(), kind) : v);
+    });
+    m_writing = false;
+}
+
+// --- DBEdit
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link(this, [this] { show(); })
+{
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
+}
+
+void DBEdit::show()
+{
+    const db::Dataset* ds = m_link.dataset();
+    const bool editing = ds && ds->editing();
+    const QVariant v = m_link.value();
+    // while editing show the raw value, so what is typed is what is stored
+    setText(editing && v.typeId() != QMetaType::Double ? v.toString() : m_link.displayText());
+}
+
+void DBEdit::typed(const QString& text)
+{
+    if (m_upper && text != text.toUpper()) {
+        const int pos = cursorPosition();
+        setText(text.toUpper());
+        setCursorPosition(pos);
+    }
+    m_link.write(this->text());
+}
+
+// --- DBMemo
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(this, [this] { show(); })
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            m_link.write(toPlainText());
+    });
+}
+
+void DBMemo::show()
+{
+    m_showing = true;
+    const QString t = m_link.value().toString();
+    if (t != toPlainText())
+        setPlainText(t);
+    m_showing = false;
+}
+
+// --- DBCheckBox
+
+DBCheckBox::DBCheckBox(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent), m_link(this, [this] { show(); })
+{
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_showing)
+            m_link.write(on ? 1 : 0);
+    });
+}
+
+void DBCheckBox::show()
+{
+    m_showing = true;
+    setChecked(m_link.value().toInt() == 1);
+    m_showing = false;
+}
+
+// --- DBText
+
+DBText::DBText(QWidget* parent) : QLabel(parent), m_link(this, [this] { setText(m_link.displayText()); }) {}
+
+// --- DBLookupComboBox
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), m_link(this, [this] { show(); })
+{
+    connect(this, &QComboBox::activated, this, &DBLookupComboBox::chosen);
+}
+
+void DBLookupComboBox::setListSource(db::Dataset* list, const QString& keyField, const QString& listField)
+{
+    if (m_list)
+        disconnect(m_list, nullptr, this, nullptr);
+    m_list = list;
+    m_keyField = keyField;
+    m_listField = listField;
+    m_generation = ~0ull;
+    if (m_list)
+        connect(m_list, &db::Dataset::changed, this, &DBLookupComboBox::reload);
+    reload();
+}
+
+void DBLookupComboBox::reload()
+{
+    if (!m_list || m_list->generation() == m_generation)
+        return;
+    m_generation = m_list->generation();
+    const QVariant keep = keyValue();
+    m_showing = true;
+    clear();
+    if (m_list->active()) {
+        const int k = m_list->fieldIndex(m_keyField);
+        const int l = m_list->fieldIndex(m_listField);
+        for (int r = 0; k >= 0 && l >= 0 && r < m_list->recordCount(); ++r)
+            addItem(m_list->displayText(r, l), m_list->value(r, k));
+    }
+    m_showing = false;
+    setKeyValue(keep);
+    show();
+}
+
+QVariant DBLookupComboBox::keyValue() const
+{
+    return currentIndex() < 0 ? QVariant() : currentData();
+}
+
+void DBLookupComboBox::setKeyValue(const QVariant& key)
+{
+    m_showing = true;
+    int found = -1;
+    for (int i = 0; i < count() && !key.isNull(); ++i)
+        if (itemData(i).toString() == key.toString())
+            found = i;
+    setCurrentIndex(found);
+    m_showing = false;
+}
+
+void DBLookupComboBox::show()
+{
+    if (m_link.dataset())
+        setKeyValue(m_link.value());
+}
+
+void DBLookupComboBox::chosen(int index)
+{
+    if (m_showing || index < 0)
+        return;
+    if (m_link.dataset())
+        m_link.write(itemData(index));
+    else if (m_list && m_list->active())
+        guarded([&] { m_list->locate(m_keyField, itemData(index)); });
+}
+
+void DBLookupComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    Q_EMIT closeUp();
+}
+
+} // namespace ui

@@ -1,0 +1,113 @@
+#pragma once
+#include "platform/db/Dataset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
+
+namespace ui {
+
+// The link of one control to one field of a dataset: it shows the current row's value and
+// writes what the user types, putting the dataset in edit first.
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldLink(QObject* owner, std::function<void()> show);
+    void bind(db::Dataset* ds, const QString& field);
+    db::Dataset* dataset() const { return m_ds; }
+    const QString& field() const { return m_field; }
+    bool bound() const;
+    QVariant value() const;
+    QString displayText() const;
+    void write(const QVariant& v); // errors show in the error box
+
+private:
+    QPointer<db::Dataset> m_ds;
+    QString m_field;
+    std::function<void()> m_show;
+    bool m_writing = false;
+};
+
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    void setDataField(db::Dataset* ds, const QString& field) { m_link.bind(ds, field); }
+    void setUpperCase(bool on) { m_upper = on; }
+
+private:
+    void show();
+    void typed(const QString& text);
+    FieldLink m_link;
+    bool m_upper = false;
+};
+
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+    void setDataField(db::Dataset* ds, const QString& field) { m_link.bind(ds, field); }
+
+private:
+    void show();
+    FieldLink m_link;
+    bool m_showing = false;
+};
+
+// Checked is 1, unchecked 0.
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(const QString& text, QWidget* parent = nullptr);
+    void setDataField(db::Dataset* ds, const QString& field) { m_link.bind(ds, field); }
+
+private:
+    void show();
+    FieldLink m_link;
+    bool m_showing = false;
+};
+
+class DBText : public QLabel {
+    Q_OBJECT
+public:
+    explicit DBText(QWidget* parent = nullptr);
+    void setDataField(db::Dataset* ds, const QString& field) { m_link.bind(ds, field); }
+
+private:
+    FieldLink m_link;
+};
+
+// A drop-down of the rows of a list dataset, showing listField and keyed by keyField. Bound to a
+// data field, the chosen key is written there; unbound, keyValue() is the choice.
+// closeUp() is raised when the drop-down list closes.
+class DBLookupComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBLookupComboBox(QWidget* parent = nullptr);
+    void setListSource(db::Dataset* list, const QString& keyField, const QString& listField);
+    void setDataField(db::Dataset* ds, const QString& field) { m_link.bind(ds, field); }
+    QVariant keyValue() const;
+    void setKeyValue(const QVariant& key);
+    void hidePopup() override;
+
+Q_SIGNALS:
+    void closeUp();
+
+private:
+    void reload();
+    void show();
+    void chosen(int index);
+
+    QPointer<db::Dataset> m_list;
+    QString m_keyField;
+    QString m_listField;
+    quint64 m_generation = ~0ull;
+    FieldLink m_link;
+    bool m_showing = false;
+};
+
+} // namespace ui

@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Where the program finds its database. Read from an INI file, group [database], keys server,
+// port, database, user and password: $RETAGUARDA_CONFIG when set, otherwise
+// $XDG_CONFIG_HOME/retaguarda/retaguarda.ini (~/.config/retaguarda/retaguarda.ini).
+// Each key can be overridden by RETAGUARDA_DB_SERVER, RETAGUARDA_DB_PORT, RETAGUARDA_DB_NAME,
+// RETAGUARDA_DB_USER and RETAGUARDA_DB_PASSWORD.
+struct DbSettings {
+    QString server;
+    int port = 3306;
+    QString database;
+    QString user;
+    QString password;
+};
+
+QString settingsPath();
+// warnings receives what the user should know (a settings file that others can read).
+DbSettings loadSettings(QStringList* warnings);

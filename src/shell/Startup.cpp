@@ -1,0 +1,38 @@
+#include "shell/Startup.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Prompt.h"
+#include "shell/Settings.h"
+#include "shell/uDados.h"
+#include "shell/uPrincipal.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int runRetaguarda()
+{
+    QStringList warnings;
+    const DbSettings settings = loadSettings(&warnings);
+    for (const QString& w : warnings)
+        std::fprintf(stderr, "%s\n", qPrintable(w));
+
+    try {
+        DataModule1 = new TDataModule1(settings);
+    } catch (const db::DbError& e) {
+        ui::Prompt::error(QStringLiteral("Não foi possível conectar ao banco de dados.\n\n") + e.message());
+        return 1;
+    }
+
+    int rc = 0;
+    {
+        TfrmPrincipal main;
+        if (!TerminateRequested) {
+            main.showMaximized();
+            rc = QApplication::exec();
+        }
+    }
+    frmPrincipal = nullptr;
+    delete DataModule1;
+    DataModule1 = nullptr;
+    return rc;
+}

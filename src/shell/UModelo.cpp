@@ -1,0 +1,255 @@
+#include "shell/UModelo.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Prompt.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScreen>
+#include <QStyle>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* panel(QWidget* parent, const char* name)
+{
+    auto* p = new QFrame(parent);
+    p->setObjectName(QLatin1String(name));
+    p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return p;
+}
+
+// The pictures of the screens' buttons, by index: 0 Novo, 1 Editar, 2 Salvar, 3 Cancelar,
+// 4 Excluir, 5 Pesquisar, 6 Sair, 7 Imprimir, 8 Atualizar.
+QVector<QIcon> pictures(int size)
+{
+    const QStyle::StandardPixmap kinds[] = {
+        QStyle::SP_FileIcon,          QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogSaveButton,
+        QStyle::SP_DialogCancelButton, QStyle::SP_TrashIcon,             QStyle::SP_FileDialogContentsView,
+        QStyle::SP_DialogCloseButton, QStyle::SP_FileDialogListView,     QStyle::SP_BrowserReload,
+    };
+    QVector<QIcon> icons;
+    for (QStyle::StandardPixmap k : kinds)
+        icons.append(QIcon(QApplication::style()->standardIcon(k).pixmap(size, size)));
+    return icons;
+}
+
+bool isPlainEdit(const QWidget* w)
+{
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    if (!e || qobject_cast<const ui::DBEdit*>(w) || !e->inputMask().isEmpty())
+        return false;
+    // the edit inside a combo box or a spin/date box belongs to that control
+    const QWidget* p = w->parentWidget();
+    return !qobject_cast<const QComboBox*>(p) && !qobject_cast<const QAbstractSpinBox*>(p);
+}
+
+} // namespace
+
+TfrmModelo::TfrmModelo(QWidget* parent)
+    : QDialog(parent), Panel1(panel(this, "Panel1")), Panel2(panel(this, "Panel2")),
+      ImagensHot(pictures(16)), Imagens(pictures(32)), qryEu(new db::Query(this)), qryRotina(new db::Query(this))
+{
+    qryEu->setObjectName(QStringLiteral("qryEu"));
+    qryRotina->setObjectName(QStringLiteral("qryRotina"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(613, 407);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Panel1->setFixedHeight(41);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel2, 1);
+    qApp->installEventFilter(this);
+}
+
+TfrmModelo::~TfrmModelo()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TfrmModelo::FormCreate()
+{
+    QPalette tip = QToolTip::palette();
+    tip.setColor(QPalette::ToolTipBase, Qt::yellow);
+    QToolTip::setPalette(tip);
+    UModelo::traco = QString(96, QLatin1Char('-'));
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+// single-line edits, then data-aware edits, then data-aware memos
+QList<QWidget*> TfrmModelo::paintedControls() const
+{
+    QList<QWidget*> out;
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (isPlainEdit(e))
+            out.append(e);
+    for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
+        out.append(e);
+    for (ui::DBMemo* m : findChildren<ui::DBMemo*>())
+        out.append(m);
+    return out;
+}
+
+void TfrmModelo::Pinta(QWidget*)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    for (QWidget* w : paintedControls()) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, w == focused ? QColor(255, 255, 0) : QColor(255, 255, 255));
+        w->setPalette(p);
+    }
+}
+
+bool TfrmModelo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+        return QDialog::eventFilter(watched, e);
+    if (e->type() == QEvent::FocusIn && paintedControls().contains(watched)) {
+        Pinta(static_cast<QWidget*>(watched));
+    } else if (e->type() == QEvent::KeyPress) {
+        // the window sees every key first, once: a key the focused control ignores climbs to its
+        // parents, and those deliveries are not the window's business
+        QWidget* focus = QApplication::focusWidget();
+        if (watched != (focus ? focus : this))
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (FormKeyDown(k))
+            return true;
+        if (m_amountEdits.contains(watched) && !k->text().isEmpty())
+            return filterAmountKey(static_cast<QLineEdit*>(watched), k->text().at(0));
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool TfrmModelo::filterAmountKey(QLineEdit* edit, QChar typed)
+{
+    QChar key = typed;
+    PontoDecimal(key, edit->text());
+    if (key.isNull())
+        return true;
+    if (key != typed) {
+        edit->insert(QString(key));
+        return true;
+    }
+    return false;
+}
+
+bool TfrmModelo::FormKeyDown(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        focusNextChild();
+    return false;
+}
+
+void TfrmModelo::keyPressEvent(QKeyEvent* e)
+{
+    // Enter and Esc mean what each screen says, never the dialog's default button or reject
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmModelo::done(int r)
+{
+    FormClose();
+    QDialog::done(r);
+}
+
+void TfrmModelo::FormClose()
+{
+    FechaQuery();
+    FechaTables();
+}
+
+void TfrmModelo::FormataNumeroQuery()
+{
+    for (db::Dataset* ds : findChildren<db::Dataset*>())
+        for (int c = 0; c < ds->fieldCount(); ++c)
+            if (ds->fieldDef(c).kind == db::FieldKind::Float)
+                ds->setDisplayFormat(ds->fieldDef(c).name, QStringLiteral(",0.00;-,0.00"));
+}
+
+void TfrmModelo::FechaQuery()
+{
+    for (db::Query* q : findChildren<db::Query*>())
+        if (!qobject_cast<db::Table*>(q)) {
+            q->cancel();
+            q->close();
+        }
+}
+
+void TfrmModelo::FechaTables()
+{
+    for (db::Table* t : findChildren<db::Table*>()) {
+        t->cancel();
+        t->close();
+    }
+}
+
+QString TfrmModelo::SoNumeros(const QString& Texto)
+{
+    QString digits;
+    for (QChar c : Texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits.isEmpty() ? QStringLiteral("00000000000") : digits;
+}
+
+QString TfrmModelo::TrocaVirgula(const QString& str)
+{
+    QString s = str;
+    return s.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString TfrmModelo::RetiraAcentuacao(const QString& str)
+{
+    static const struct {
+        char16_t from, to;
+        char plain;
+    } ranges[] = {
+        {192, 196, 'A'}, {199, 199, 'C'}, {200, 203, 'E'}, {204, 207, 'I'}, {209, 209, 'N'},
+        {210, 214, 'O'}, {217, 220, 'U'}, {224, 228, 'a'}, {231, 231, 'c'}, {232, 235, 'e'},
+        {236, 239, 'i'}, {241, 241, 'n'}, {242, 246, 'o'}, {249, 252, 'u'}, {39, 39, ' '},
+    };
+    QString out = str;
+    for (QChar& c : out)
+        for (const auto& r : ranges)
+            if (c.unicode() >= r.from && c.unicode() <= r.to) {
+                c = QLatin1Char(r.plain);
+                break;
+            }
+    return out;
+}
+
+void TfrmModelo::PontoDecimal(QChar& Key, const QString& cValor)
+{
+    if (Key == QLatin1Char(',') || Key == QLatin1Char('.')) {
+        Key = QLatin1Char(',');
+        if (cValor.contains(QLatin1Char(','))) {
+            ui::beep();
+            Key = QChar();
+        }
+    }
+    const bool allowed = Key == QChar(7) || Key == QChar(8) || Key == QLatin1Char(',')
+                         || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9'));
+    if (!allowed && !Key.isNull()) {
+        ui::beep();
+        Key = QChar();
+    }
+}
+
+void TfrmModelo::attachPontoDecimal(QLineEdit* edit)
+{
+    m_amountEdits.append(edit);
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <QDialog>
+#include <QIcon>
+#include <QVector>
+
+class QFrame;
+class QKeyEvent;
+class QLineEdit;
+
+namespace db {
+class Query;
+}
+
+namespace UModelo {
+inline QString traco; // the report rule: 96 dashes
+inline int linha = 0; // the report line the next body line goes on
+} // namespace UModelo
+
+// The base of the main window and every screen: one look (two panels, Tahoma 8, centred,
+// fixed size), Enter as Tab, the focused edit painted yellow, two scratch queries, and its
+// queries closed, unsaved edits dropped, when it closes.
+//
+// A screen builds its controls in its constructor and then calls FormCreate(), so that the
+// edits it made get the focus colouring.
+class TfrmModelo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmModelo(QWidget* parent = nullptr);
+    ~TfrmModelo() override;
+
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QVector<QIcon> ImagensHot; // 16 x 16
+    QVector<QIcon> Imagens;    // 32 x 32
+    db::Query* qryEu;
+    db::Query* qryRotina;
+
+    void Pinta(QWidget* Sender);
+    void FormataNumeroQuery();
+    void FechaQuery();
+    void FechaTables();
+
+    static QString SoNumeros(const QString& Texto);
+    static QString TrocaVirgula(const QString& str);
+    static QString RetiraAcentuacao(const QString& str);
+    // Key filter of amount edits: Key may be changed (point to comma) or dropped (set to 0).
+    static void PontoDecimal(QChar& Key, const QString& cValor);
+    // Runs PontoDecimal on every character typed into `edit`.
+    void attachPontoDecimal(QLineEdit* edit);
+
+    void done(int r) override;
+
+protected:
+    void FormCreate();
+    // Sees every key before the focused control; return true to swallow it. The base moves the
+    // focus on Enter and lets the key go on to the control.
+    virtual bool FormKeyDown(QKeyEvent* e);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void FormClose();
+    bool filterAmountKey(QLineEdit* edit, QChar typed);
+    QList<QWidget*> paintedControls() const;
+    QList<QLineEdit*> m_amountEdits;
+};

@@ -1,0 +1,35 @@
+#include "shell/uDados.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QSqlError>
+
+TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObject(parent)
+{
+    const QString name = db::defaultConnectionName();
+    UniConnection1 = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    UniConnection1.setHostName(settings.server);
+    UniConnection1.setPort(settings.port);
+    UniConnection1.setDatabaseName(settings.database);
+    UniConnection1.setUserName(settings.user);
+    UniConnection1.setPassword(settings.password);
+    UniConnection1.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    UniConnection1.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    try {
+        if (!UniConnection1.open())
+            throw db::DbError(UniConnection1.lastError());
+        db::prepareSession(UniConnection1);
+    } catch (...) {
+        UniConnection1 = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+}
+
+TDataModule1::~TDataModule1()
+{
+    UniConnection1.close();
+    UniConnection1 = QSqlDatabase();
+    QSqlDatabase::removeDatabase(db::defaultConnectionName());
+}
