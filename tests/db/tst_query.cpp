@@ -1,0 +1,261 @@
+#include "TestDb.h"
+#include "platform/db/DbError.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+
+#include <QDate>
+#include <QTest>
+
+using db::Query;
+
+class TestQuery : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { testdb::freshDatabase(); }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    void textRoundTripsThroughParameters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("accents") << QStringLiteral("JOÃO DA CONCEIÇÃO ÁÉÍÓÚ àêõ");
+        QTest::newRow("quotes") << QStringLiteral("D'ÁVILA \"ZÉ\" \\ ; -- :x");
+        QTest::newRow("injection") << QStringLiteral("x' or '1'='1");
+    }
+    void textRoundTripsThroughParameters()
+    {
+        QFETCH(QString, text);
+        Query q;
+        q.sql << "insert into usuarios (nome, login, senha, nivel, ativo)" << "values (:nome, :login, 's', 5, 1)";
+        q.param("nome") = text;
+        q.param("login") = text.left(50);
+        q.execSql();
+        QCOMPARE(q.rowsAffected(), 1);
+
+        Query r;
+        r.sql << "select nome from usuarios where nome = :nome";
+        r.param("nome") = text;
+        r.open();
+        QCOMPARE(r.recordCount(), 1);
+        QCOMPARE(r.asString("nome"), text);
+        QCOMPARE(testdb::scalar("select count(*) from usuarios").toInt(), 1);
+    }
+
+    void repeatedParameterAndCaseInsensitiveText()
+    {
+        testdb::exec("insert into usuarios (nome, login, senha, nivel, ativo) values ('MARIA SILVA', 'MARIA', 'x1', 2, 1);\n"
+                     "insert into usuarios (nome, login, senha, nivel, ativo) values ('JOSE', 'ZE', 'x2', 5, 1)");
+        Query q;
+        q.sql << "SELECT * FROM usuarios WHERE (login = :paramNome or nome = :paramNome) and senha = :paramSenha ";
+        const struct {
+            const char* name;
+            const char* pass;
+            int rows;
+        } cases[] = {{"maria", "x1", 1}, {"maria silva", "x1", 1}, {"MARIA", "x1", 1}, {"ze", "x2", 1},
+                     {"jose", "x2", 1},  {"maria", "x2", 0},       {"", "", 0}};
+        for (const auto& c : cases) {
+            q.param("paramNome") = QString::fromUtf8(c.name);
+            q.param("paramSenha") = QString::fromUtf8(c.pass);
+            q.open();
+            QVERIFY2(q.recordCount() == c.rows, c.name);
+            q.close();
+        }
+    }
+
+    void postInsertReadsBackIdThenUpdateCancelDelete()
+    {
+        Query t;
+        t.setUpdateTable("lojas");
+        t.sql << "select * from lojas order by id";
+        t.open();
+        QVERIFY(t.isEmpty());
+
+        t.append();
+        t.setValue("nome", "FIORINO BRANCA");
+        t.setValue("modelo", "FIORINO");
+        t.setValue("endereco", "ABC1D23");
+        t.setValue("ativo", 1);
+        t.post();
+        const qint64 id = t.asInt("id");
+        QVERIFY(id > 0);
+        QCOMPARE(testdb::scalar(QString("select nome from lojas where id=%1").arg(id)).toString(), "FIORINO BRANCA");
+
+        t.edit();
+        t.setValue("nome", "FIORINO PRATA");
+        t.cancel();
+        QCOMPARE(t.asString("nome"), "FIORINO BRANCA");
+        QCOMPARE(t.state(), Query::State::Browse);
+
+        t.edit();
+        t.setValue("nome", "FIORINO PRATA");
+        t.post();
+        QCOMPARE(testdb::scalar(QString("select nome from lojas where id=%1").arg(id)).toString(), "FIORINO PRATA");
+
+        t.append();
+        t.setValue("nome", "DESCARTADO");
+        t.cancel();
+        QCOMPARE(t.recordCount(), 1);
+        QCOMPARE(testdb::scalar("select count(*) from lojas").toInt(), 1);
+
+        testdb::exec("insert into lojas (nome, modelo) values ('OUTRA', 'KOMBI')");
+        t.refresh();
+        QCOMPARE(t.recordCount(), 2);
+        t.first();
+        t.deleteRecord();
+        QCOMPARE(t.recordCount(), 1);
+        QCOMPARE(t.asString("nome"), "OUTRA");
+        QCOMPARE(testdb::scalar("select count(*) from lojas").toInt(), 1);
+    }
+
+    void failedPostKeepsTheEdit()
+    {
+        Query t;
+        t.setUpdateTable("lojas");
+        t.sql << "select * from lojas";
+        t.open();
+        t.append();
+        t.setValue("nome", "SEM MODELO");
+        t.setValue("modelo", QVariant()); // not null column
+        QVERIFY_THROWS_EXCEPTION(db::DbError, t.post());
+        QCOMPARE(t.state(), Query::State::Insert);
+        QCOMPARE(t.asString("nome"), "SEM MODELO");
+        QCOMPARE(testdb::scalar("select count(*) from lojas").toInt(), 0);
+    }
+
+    void serverErrorsCarryTheServerText()
+    {
+        Query q;
+        q.sql << "select * from tabela_que_nao_existe";
+        try {
+            q.open();
+            QFAIL("no error");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.message().contains("tabela_que_nao_existe"), qPrintable(e.message()));
+        }
+        QVERIFY(!q.active());
+    }
+
+    void sortTogglesAscDescAsc()
+    {
+        testdb::exec("insert into despesas (idRota, valor, tipoLanc) values (1, 30, 1), (1, 10.5, 2), (1, 200, 3), (1, 10.5, 0)");
+        Query q;
+        q.sql << "select * from despesas order by id";
+        q.open();
+        auto values = [&] {
+            QList<double> v;
+            for (q.first(); !q.eof(); q.next())
+                v << q.asDouble("valor");
+            return v;
+        };
+        q.toggleSort("valor");
+        QCOMPARE(q.sortSpec(), "valor ASC");
+        QCOMPARE(values(), (QList<double>{10.5, 10.5, 30, 200}));
+        q.toggleSort("valor");
+        QCOMPARE(q.sortSpec(), "valor DESC");
+        QCOMPARE(values(), (QList<double>{200, 30, 10.5, 10.5}));
+        q.toggleSort("valor");
+        QCOMPARE(q.sortSpec(), "valor ASC");
+        q.toggleSort("tipoLanc");
+        QCOMPARE(q.sortSpec(), "tipoLanc ASC");
+        // the sort survives a refresh
+        q.refresh();
+        q.first();
+        QCOMPARE(q.asInt("tipoLanc"), 0);
+    }
+
+    void floatDoubleAndDecimalReadAlike()
+    {
+        testdb::exec("create table medidas (id int auto_increment primary key, f float, d double, n decimal(12,4));\n"
+                     "insert into medidas (f, d, n) values (12.1, 12.1, 12.1), (0.3, 0.3, 0.3)");
+        for (bool prepared : {false, true}) {
+            Query q;
+            q.sql << "select f, d, n from medidas where id > :zero order by id";
+            if (prepared)
+                q.param("zero") = 0;
+            else
+                q.sql = QStringList{"select f, d, n from medidas where id > 0 order by id"};
+            q.open();
+            for (double expected : {12.1, 0.3}) {
+                for (const char* f : {"f", "d", "n"}) {
+                    QCOMPARE(q.value(f).typeId(), QMetaType::Double);
+                    QCOMPARE(q.asDouble(f), expected);
+                }
+                q.next();
+            }
+        }
+    }
+
+    void groupedStatementWithUnaggregatedColumnsRuns()
+    {
+        testdb::exec("insert into usuarios (id, nome, nivel, ativo) values (2, 'VENDEDOR UM', 5, 1);\n"
+                     "insert into clientes (id, nome, rua, numero, bairro, cidade, estado, complemento, contato1, obs, idRef, dataCadastro, ativo)"
+                     " values (7, 'CLIENTE', 'R', '1', 'B', 'C', 'SP', '0', '(11)99999-9999', '0', 2, now(), 1);\n"
+                     "insert into rotas (id, rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) values (3, 'NORTE', '0', 2, 1, 1, 0, 0);\n"
+                     "insert into pedidocliente (id, idCliente, ficha, vencimento, emissao, situacao, prestouConta, resta, idRef, rota, dataCadastro, ativo)"
+                     " values (10, 7, '10', curdate(), curdate(), 0, 0, 0, 2, 3, now(), 1), (11, 7, '9', curdate(), curdate(), 0, 0, 0, 2, 3, now(), 1);\n"
+                     "insert into estoqueficha (idPedido, idProduto, preco, qnt) values (10, 1, 2.5, 2), (10, 2, 1, 1), (11, 1, 3, 3)");
+        Query q;
+        q.sql << "select estoqueficha.idPedido, pedidocliente.*, clientes.nome, usuarios.nome as vendedor"
+              << ",sum(estoqueficha.preco*estoqueficha.qnt) valor1"
+              << "from estoqueficha"
+              << "left join produtos on estoqueficha.idproduto=produtos.id"
+              << "left join pedidocliente on estoqueficha.idPedido = pedidocliente.id"
+              << "inner join clientes on clientes.id = pedidocliente.idCliente"
+              << "inner join usuarios on usuarios.id = pedidocliente.idRef"
+              << "inner join rotas on rotas.id = pedidocliente.rota"
+              << "and pedidocliente.rota=3"
+              << "group by estoqueficha.idPedido"
+              << "order by cast(pedidocliente.ficha as UNSIGNED)"
+              << "LIMIT 500";
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.asString("ficha"), "9");
+        QCOMPARE(q.asDouble("valor1"), 9.0);
+        q.next();
+        QCOMPARE(q.asDouble("valor1"), 6.0);
+        QCOMPARE(q.asString("vendedor"), "VENDEDOR UM");
+    }
+
+    void memTableCalculatedFieldAndDisplay()
+    {
+        db::MemTable m;
+        m.addField("inicial", db::FieldKind::Float);
+        m.addField("vendido", db::FieldKind::Float);
+        m.addCalculatedField("saldo", db::FieldKind::Float, [](const db::MemTable& t, int row) {
+            return t.value(row, 0).toDouble() - t.value(row, 1).toDouble();
+        });
+        m.open();
+        m.appendRecord({10.0, 7.0});
+        m.appendRecord({1234.5, 0.0});
+        m.first();
+        QCOMPARE(m.asDouble("saldo"), 3.0);
+        m.setDisplayFormat("saldo", ",0.00;-,0.00");
+        m.next();
+        QCOMPARE(m.displayText("saldo"), "1.234,50");
+        m.emptyTable();
+        QVERIFY(m.active());
+        QCOMPARE(m.recordCount(), 0);
+        QVERIFY(m.eof());
+    }
+
+    void controlsDisabledAnnounceOnce()
+    {
+        testdb::exec("insert into despesas (idRota, valor) values (1, 1), (1, 2), (1, 3)");
+        Query q;
+        q.sql << "select * from despesas";
+        q.open();
+        int changes = 0;
+        connect(&q, &db::Dataset::changed, this, [&] { ++changes; });
+        q.disableControls();
+        double sum = 0;
+        for (q.first(); !q.eof(); q.next())
+            sum += q.asDouble("valor");
+        q.first();
+        QCOMPARE(changes, 0);
+        q.enableControls();
+        QCOMPARE(changes, 1);
+        QCOMPARE(sum, 6.0);
+    }
+};
+
+QTEST_MAIN(TestQuery)
+#include "tst_query.moc"

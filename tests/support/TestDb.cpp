@@ -1,0 +1,132 @@
+#include "TestDb.h"
+
+#include "platform/db/Connection.h"
+#include "shell/uDados.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace testdb {
+
+namespace {
+
+QString dbDir()
+{
+    const QString dir = qEnvironmentVariable("RETAGUARDA_TEST_DBDIR");
+    if (dir.isEmpty())
+        qFatal("RETAGUARDA_TEST_DBDIR is not set: run the tests through ctest");
+    return dir;
+}
+
+QString readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+void run(QSqlDatabase db, const QString& statements)
+{
+    QSqlQuery q(db);
+    for (const QString& s : statements.split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+        QStringList lines;
+        for (const QString& l : s.split(QLatin1Char('\n')))
+            if (!l.trimmed().startsWith(QStringLiteral("--")))
+                lines.append(l);
+        const QString sql = lines.join(QLatin1Char('\n')).trimmed();
+        if (sql.isEmpty())
+            continue;
+        if (!q.exec(sql))
+            qFatal("SQL failed: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
+    }
+}
+
+} // namespace
+
+DbSettings settings(const QString& name)
+{
+    DbSettings s;
+    const QString env = readFile(dbDir() + QStringLiteral("/env"));
+    for (const QString& line : env.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (key == QStringLiteral("DB_PORT"))
+            s.port = value.toInt();
+        else if (key == QStringLiteral("DB_USER"))
+            s.user = value;
+    }
+    s.server = QStringLiteral("127.0.0.1");
+    s.password = readFile(dbDir() + QStringLiteral("/app-password")).trimmed();
+    s.database = name;
+    return s;
+}
+
+QString freshDatabase()
+{
+    static int counter = 0;
+    const QString name = QStringLiteral("t_%1_%2_%3")
+                             .arg(QCoreApplication::applicationName().left(20))
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++counter);
+    closeDataModule();
+    {
+        const DbSettings s = settings();
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("testadmin"));
+        admin.setHostName(s.server);
+        admin.setPort(s.port);
+        admin.setUserName(s.user);
+        admin.setPassword(s.password);
+        if (!admin.open())
+            qFatal("test server: %s", qPrintable(admin.lastError().text()));
+        run(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;\nUSE `%1`")
+                       .arg(name));
+        run(admin, readFile(QStringLiteral(RG_SOURCE_DIR "/db/schema.sql")));
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("testadmin"));
+    DataModule1 = new TDataModule1(settings(name));
+    return name;
+}
+
+void closeDataModule()
+{
+    delete DataModule1;
+    DataModule1 = nullptr;
+}
+
+void exec(const QString& sql)
+{
+    run(db::connection(), sql);
+}
+
+QVariant scalar(const QString& sql)
+{
+    QSqlQuery q(db::connection());
+    if (!q.exec(sql) || !q.next())
+        qFatal("SQL failed: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
+    return q.value(0);
+}
+
+} // namespace testdb
+
+PromptRecorder::PromptRecorder()
+{
+    m_previous = ui::Prompt::setHandler([this](const ui::Message& m) {
+        messages.append(m);
+        if (m.buttons == ui::Buttons::Ok)
+            return ui::Answer::Ok;
+        return answers.isEmpty() ? ui::Answer::No : answers.takeFirst();
+    });
+    m_previousBeep = ui::setBeepHandler([this] { ++beeps; });
+}
+
+PromptRecorder::~PromptRecorder()
+{
+    ui::Prompt::setHandler(m_previous);
+    ui::setBeepHandler(m_previousBeep);
+}

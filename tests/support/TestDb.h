@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/ui/Prompt.h"
+#include "shell/Settings.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// The test server started by ctest (scripts/db) and a fresh database per test case.
+namespace testdb {
+
+// Settings of the test server for database `name` (TCP on 127.0.0.1, the application user).
+DbSettings settings(const QString& name = QString());
+
+// Makes a new database from db/schema.sql and opens DataModule1 on it, closing any earlier one.
+QString freshDatabase();
+void closeDataModule();
+
+// Runs statements on the shared connection (fixture rows); each call may hold several
+// statements separated by ";\n". Fails the test on an error.
+void exec(const QString& sql);
+// The first column of the first row of a statement.
+QVariant scalar(const QString& sql);
+
+} // namespace testdb
+
+// Captures every message box and beep for the life of the object, answering from a script.
+class PromptRecorder {
+public:
+    PromptRecorder();
+    ~PromptRecorder();
+    QList<ui::Message> messages;
+    QList<ui::Answer> answers; // taken in order for Yes/No questions; when empty, questions get No
+    int beeps = 0;
+    QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+
+private:
+    ui::Prompt::Handler m_previous;
+    std::function<void()> m_previousBeep;
+};
