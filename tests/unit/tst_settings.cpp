@@ -1,0 +1,84 @@
+#include "shell/Settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString path;
+
+    void write(QFileDevice::Permissions perms)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[database]\nserver=db.local\nport=3307\ndatabase=loja\nuser=escritorio\npassword=segredo\n");
+        f.close();
+        QVERIFY(f.setPermissions(perms));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        path = dir.filePath("retaguarda.ini");
+        qputenv("RETAGUARDA_CONFIG", path.toUtf8());
+        for (const char* v : {"RETAGUARDA_DB_SERVER", "RETAGUARDA_DB_PORT", "RETAGUARDA_DB_NAME", "RETAGUARDA_DB_USER",
+                              "RETAGUARDA_DB_PASSWORD"})
+            qunsetenv(v);
+    }
+
+    void readsTheFileQuietlyWhenPrivate()
+    {
+        write(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QStringList warnings;
+        const DbSettings s = loadSettings(&warnings);
+        QCOMPARE(s.server, "db.local");
+        QCOMPARE(s.port, 3307);
+        QCOMPARE(s.database, "loja");
+        QCOMPARE(s.user, "escritorio");
+        QCOMPARE(s.password, "segredo");
+        QVERIFY(warnings.isEmpty());
+    }
+
+    void warnsWhenOthersCanReadWithoutShowingThePassword()
+    {
+        write(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QStringList warnings;
+        loadSettings(&warnings);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.first().contains(path));
+        QVERIFY(!warnings.first().contains("segredo"));
+    }
+
+    void environmentOverridesEachKey()
+    {
+        write(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qputenv("RETAGUARDA_DB_SERVER", "outro");
+        qputenv("RETAGUARDA_DB_PASSWORD", "");
+        QStringList warnings;
+        const DbSettings s = loadSettings(&warnings);
+        QCOMPARE(s.server, "outro");
+        QCOMPARE(s.password, ""); // set but empty still overrides
+        QCOMPARE(s.user, "escritorio");
+    }
+
+    void defaultsWithoutAFile()
+    {
+        qputenv("RETAGUARDA_CONFIG", dir.filePath("nao-existe.ini").toUtf8());
+        QStringList warnings;
+        const DbSettings s = loadSettings(&warnings);
+        QCOMPARE(s.port, 3306);
+        QVERIFY(s.server.isEmpty());
+    }
+
+    void defaultPathFollowsXdg()
+    {
+        qunsetenv("RETAGUARDA_CONFIG");
+        qputenv("XDG_CONFIG_HOME", "/tmp/xdg");
+        QCOMPARE(settingsPath(), "/tmp/xdg/retaguarda/retaguarda.ini");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSettings)
+#include "tst_settings.moc"
