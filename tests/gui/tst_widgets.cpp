@@ -1,0 +1,137 @@
+#include "TestDb.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        testdb::freshDatabase();
+        testdb::exec("insert into lojas (id, nome, modelo, ativo, endereco) values"
+                     " (1, 'FIORINO', 'F1', 1, 'AAA1111'), (2, 'KOMBI', 'K2', 0, 'BBB2222'), (3, 'VAN', 'V3', 1, 'CCC3333');\n"
+                     "insert into rotas (id, rota, mes, idRef, ativo, veiculo, kminicial, kmfinal)"
+                     " values (1, 'SUL', '0', 1, 1, 3, 0, 0)");
+    }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    void gridAndDatasetShareOneCursor()
+    {
+        db::Query q;
+        q.sql << "select id, nome from lojas order by id";
+        q.open();
+        ui::DBGrid grid;
+        grid.setDataset(&q);
+        grid.setColumns({{"id", "CÓDIGO", 50}, {"nome", "DESCRIÇÃO", 120}});
+        grid.show();
+        QCOMPARE(grid.model()->rowCount(), 3);
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), "DESCRIÇÃO");
+        QCOMPARE(grid.columnWidth(1), 120);
+        QCOMPARE(grid.currentIndex().row(), 0);
+
+        q.last();
+        QCOMPARE(grid.currentIndex().row(), 2);
+        grid.setCurrentIndex(grid.model()->index(1, 0));
+        QCOMPARE(q.asString("nome"), "KOMBI");
+
+        QSignalSpy activated(&grid, &ui::DBGrid::activated);
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(activated.count(), 1);
+
+        q.close();
+        QCOMPARE(grid.model()->rowCount(), 0);
+    }
+
+    void titleClickSortsAndGoesToFirstRow()
+    {
+        db::Query q;
+        q.sql << "select id, nome from lojas order by id";
+        q.open();
+        q.last();
+        ui::DBGrid grid;
+        grid.setDataset(&q);
+        grid.setColumns({{"id", "CÓDIGO", 50}, {"nome", "DESCRIÇÃO", 120}});
+        grid.setSortOnTitleClick(true);
+        grid.show();
+        const auto firstName = [&] { return grid.model()->index(0, 1).data().toString(); };
+        Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+        QCOMPARE(firstName(), "FIORINO");
+        QCOMPARE(q.recNo(), 0);
+        Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+        QCOMPARE(firstName(), "VAN");
+        Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+        QCOMPARE(firstName(), "FIORINO");
+        Q_EMIT grid.horizontalHeader()->sectionClicked(0);
+        QCOMPARE(q.sortSpec(), "id ASC");
+    }
+
+    void editAndCheckBoxWriteTheField()
+    {
+        db::Query q;
+        q.setUpdateTable("lojas");
+        q.sql << "select * from lojas where id = 2";
+        q.open();
+        ui::DBEdit edit;
+        edit.setUpperCase(true);
+        edit.setDataField(&q, "nome");
+        ui::DBCheckBox ativo("ATIVO");
+        ativo.setDataField(&q, "ativo");
+        QCOMPARE(edit.text(), "KOMBI");
+        QVERIFY(!ativo.isChecked());
+
+        edit.selectAll();
+        QTest::keyClicks(&edit, "kombi branca");
+        QCOMPARE(edit.text(), "KOMBI BRANCA");
+        ativo.click();
+        QCOMPARE(q.state(), db::Dataset::State::Edit);
+        q.post();
+        QCOMPARE(testdb::scalar("select concat(nome, '/', ativo) from lojas where id = 2").toString(), "KOMBI BRANCA/1");
+
+        q.edit();
+        edit.selectAll();
+        QTest::keyClicks(&edit, "X");
+        q.cancel();
+        QCOMPARE(edit.text(), "KOMBI BRANCA"); // the control follows the cancel
+    }
+
+    void lookupWritesTheKeyOrMovesTheList()
+    {
+        db::Query lojas;
+        lojas.sql << "select id, nome from lojas where ativo = 1 order by nome";
+        lojas.open();
+        db::Query rota;
+        rota.setUpdateTable("rotas");
+        rota.sql << "select * from rotas";
+        rota.open();
+
+        ui::DBLookupComboBox bound;
+        bound.setListSource(&lojas, "id", "nome");
+        bound.setDataField(&rota, "veiculo");
+        QCOMPARE(bound.count(), 2);
+        QCOMPARE(bound.currentText(), "VAN");
+        bound.setCurrentIndex(0);
+        Q_EMIT bound.activated(0);
+        rota.post();
+        QCOMPARE(testdb::scalar("select veiculo from rotas").toInt(), 1);
+        QCOMPARE(lojas.recNo(), 0);
+
+        ui::DBLookupComboBox chooser;
+        chooser.setListSource(&lojas, "id", "nome");
+        QSignalSpy closed(&chooser, &ui::DBLookupComboBox::closeUp);
+        chooser.setCurrentIndex(1);
+        Q_EMIT chooser.activated(1);
+        QCOMPARE(lojas.asString("nome"), "VAN"); // an unbound chooser moves its list
+        QCOMPARE(chooser.keyValue().toInt(), 3);
+        chooser.showPopup();
+        chooser.hidePopup();
+        QCOMPARE(closed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
