@@ -1,0 +1,121 @@
+#include "platform/report/PagePainter.h"
+
+#include "platform/report/Report.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+
+namespace report {
+namespace {
+
+// The report's page inside `area` (device pixels), scaled down when it does not fit.
+void paintFitted(QPainter& painter, const Report& report, int index, const QRectF& area)
+{
+  const Settings& s = report.settings();
+  const QPaintDevice* device = painter.device();
+  const double width = double(s.columns) / s.pitch * device->logicalDpiX();
+  const double height = double(s.linesPerPage) / s.linesPerInch * device->logicalDpiY();
+  const double scale = std::min({1.0, area.width() / width, area.height() / height});
+  painter.save();
+  painter.translate(area.topLeft());
+  painter.scale(scale, scale);
+  paintPage(painter, report, index);
+  painter.restore();
+}
+
+// DejaVu Sans Mono at its design size, where advances are whole font units and no size is rounded;
+// each text is drawn through a scale that makes one character 1/pitch inch wide.
+struct Fonts {
+  QFont regular = font(false);
+  QFont bold = font(true);
+  double advance = QFontMetricsF(regular).horizontalAdvance(u'0');
+  double ascentMinusDescent = QFontMetricsF(regular).ascent() - QFontMetricsF(regular).descent();
+
+  static QFont font(bool bold)
+  {
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(2048);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setBold(bold);
+    return f;
+  }
+};
+
+const Fonts& fonts()
+{
+  static const Fonts f;
+  return f;
+}
+
+} // namespace
+
+QPageLayout pageLayout(const Report& report)
+{
+  const double m = report.settings().marginMm;
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(m, m, m, m),
+                     QPageLayout::Millimeter);
+}
+
+void paintPage(QPainter& painter, const Report& report, int index)
+{
+  const Settings& s = report.settings();
+  const QPaintDevice* device = painter.device();
+  const double columnWidth = double(device->logicalDpiX()) / s.pitch;
+  const double lineHeight = double(device->logicalDpiY()) / s.linesPerInch;
+  painter.setPen(Qt::black);
+  for (const Text& t : report.pages().at(index)) {
+    const QFont& font = t.bold ? fonts().bold : fonts().regular;
+    const double scale = double(device->logicalDpiX()) / t.pitch / fonts().advance;
+    const double x = (report.startColumn(t) - 1) * columnWidth;
+    const double baseline = (t.line - 1) * lineHeight + (lineHeight + scale * fonts().ascentMinusDescent) / 2;
+    painter.save();
+    painter.translate(x, baseline);
+    painter.scale(scale, scale);
+    painter.setFont(font);
+    painter.drawText(QPointF(0, 0), t.text);
+    painter.restore();
+  }
+}
+
+QImage pageImage(const Report& report, int index, int dpi)
+{
+  const QPageLayout layout = pageLayout(report);
+  const QRectF paper = layout.fullRect(QPageLayout::Inch);
+  const QRectF area = layout.paintRect(QPageLayout::Inch);
+  QImage image((paper.size() * dpi).toSize(), QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(dpi / 0.0254));
+  image.setDotsPerMeterY(qRound(dpi / 0.0254));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  paintFitted(painter, report, index, QRectF(area.topLeft() * dpi, area.size() * dpi));
+  return image;
+}
+
+bool printPages(QPagedPaintDevice& device, const Report& report, int from, int to)
+{
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  const QRectF area(0, 0, device.width(), device.height()); // the painter starts inside the margins
+  for (int page = from; page <= to; ++page) {
+    if (page > from && !device.newPage()) return false;
+    paintFitted(painter, report, page - 1, area);
+  }
+  return painter.end();
+}
+
+bool savePdf(const Report& report, const QString& path)
+{
+  QPdfWriter writer(path);
+  writer.setTitle(report.settings().title);
+  writer.setCreator(QStringLiteral("RETAGUARDA"));
+  writer.setPageLayout(pageLayout(report));
+  return printPages(writer, report, 1, int(report.pages().size()));
+}
+
+}

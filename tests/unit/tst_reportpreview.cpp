@@ -1,0 +1,80 @@
+#include "platform/report/PreviewDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using report::Report;
+
+class TestReportPreview : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init()
+  {
+    Report r({.title = "Cobranças", .columns = 96, .pitch = 12}, [](Report& r, int page) {
+      r.printCentred(1, 48, "COBRANÇAS", {.bold = true, .pitch = 12});
+      r.printRight(1, 96, QStringLiteral("PÁGINA %1 de &page&").arg(page), {.pitch = 20});
+    });
+    r.open();
+    r.newPage();
+    r.newPage();
+    m_dialog = std::make_unique<report::PreviewDialog>(r);
+  }
+
+  void cleanup() { m_dialog.reset(); }
+
+  void navigation()
+  {
+    QCOMPARE(m_dialog->windowTitle(), "Cobranças");
+    expectPage("Página 1 de 3", false, true);
+    click("btnProxima");
+    expectPage("Página 2 de 3", true, true);
+    click("btnUltima");
+    expectPage("Página 3 de 3", true, false);
+    click("btnAnterior");
+    expectPage("Página 2 de 3", true, true);
+    click("btnPrimeira");
+    expectPage("Página 1 de 3", false, true);
+  }
+
+  void zoom()
+  {
+    auto* zoom = m_dialog->findChild<QComboBox*>("cmbZoom");
+    auto* image = m_dialog->findChild<QLabel*>("lblImagem");
+    QCOMPARE(zoom->currentText(), "100%");
+    const QSize normal = image->pixmap().size();
+    // A4 at the screen's resolution
+    const auto about = [](QSize actual, QSizeF expected) {
+      return qAbs(actual.width() - expected.width()) <= 1 && qAbs(actual.height() - expected.height()) <= 1;
+    };
+    QVERIFY(about(normal, QSizeF(210, 297) / 25.4 * m_dialog->logicalDpiX()));
+    zoom->setCurrentIndex(zoom->findText("200%"));
+    QVERIFY(about(image->pixmap().size(), normal * 2));
+    click("btnProxima");
+    QVERIFY(about(image->pixmap().size(), normal * 2));
+  }
+
+private:
+  void click(const char* name)
+  {
+    auto* button = m_dialog->findChild<QPushButton*>(name);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  void expectPage(const QString& caption, bool back, bool forward)
+  {
+    QCOMPARE(m_dialog->findChild<QLabel*>("lblPagina")->text(), caption);
+    QCOMPARE(m_dialog->findChild<QPushButton*>("btnPrimeira")->isEnabled(), back);
+    QCOMPARE(m_dialog->findChild<QPushButton*>("btnAnterior")->isEnabled(), back);
+    QCOMPARE(m_dialog->findChild<QPushButton*>("btnProxima")->isEnabled(), forward);
+    QCOMPARE(m_dialog->findChild<QPushButton*>("btnUltima")->isEnabled(), forward);
+  }
+
+  std::unique_ptr<report::PreviewDialog> m_dialog;
+};
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_reportpreview.moc"
