@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
+#include "platform/ui/Prompt.h"
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -108,7 +108,7 @@ void PreviewDialog::imprimir()
   if (dialog.exec() != QDialog::Accepted) return;
   const bool range = printer.printRange() == QPrinter::PageRange;
   if (!printPages(printer, m_report, range ? printer.fromPage() : 1, range ? printer.toPage() : count))
-    QMessageBox::warning(this, QStringLiteral("Atenção"), QStringLiteral("Não foi possível imprimir o relatório."));
+    ui::Prompt::warning(QStringLiteral("Não foi possível imprimir o relatório."));
 }
 
 void PreviewDialog::salvar(const QString& caption, const QString& suffix, const QString& filter,
@@ -116,7 +116,7 @@ void PreviewDialog::salvar(const QString& caption, const QString& suffix, const 
 {
   const QString path = QFileDialog::getSaveFileName(this, caption, m_report.settings().title + suffix, filter);
   if (!path.isEmpty() && !write(m_report, path))
-    QMessageBox::warning(this, QStringLiteral("Atenção"), QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+    ui::Prompt::warning(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
 }
 
 }
