@@ -1,0 +1,91 @@
+#include "settlement/Paineis.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace paineis {
+
+namespace {
+
+QLabel* valor(const QString& name)
+{
+    auto* v = new QLabel;
+    v->setObjectName(name);
+    destaque(v);
+    return v;
+}
+
+} // namespace
+
+QLabel* legenda(const QString& text)
+{
+    auto* l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+void destaque(QLabel* figure)
+{
+    QFont f = figure->font();
+    f.setBold(true);
+    figure->setFont(f);
+    figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette p = figure->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    figure->setPalette(p);
+}
+
+QLabel* totalAoLado(QGridLayout* grid, int row, int col, const QString& caption, const QString& name)
+{
+    QLabel* v = valor(name);
+    v->setMinimumWidth(90);
+    grid->addWidget(legenda(caption), row, col);
+    grid->addWidget(v, row, col + 1);
+    return v;
+}
+
+QGridLayout* totaisDeVenda(const QStringList& names, QLabel*& total, QLabel*& comissao, QLabel*& liquido,
+                           QLabel*& quantidade)
+{
+    auto* grid = new QGridLayout;
+    total = totalAoLado(grid, 0, 0, QStringLiteral("TOTAL DA VENDA"), names.at(0));
+    comissao = totalAoLado(grid, 0, 3, QStringLiteral("TOTAL DA COMISSÃO"), names.at(1));
+    liquido = totalAoLado(grid, 1, 0, QStringLiteral("TOTAL LÍQUIDO"), names.at(2));
+    quantidade = totalAoLado(grid, 1, 3, QStringLiteral("QUANTIDADE DE FICHAS"), names.at(3));
+    grid->setColumnMinimumWidth(2, 40);
+    grid->setColumnStretch(5, 1);
+    return grid;
+}
+
+QWidget* totalAcima(const QString& name, QLabel*& value)
+{
+    auto* strip = new QWidget;
+    auto* box = new QVBoxLayout(strip);
+    box->setContentsMargins(8, 4, 8, 4);
+    box->setSpacing(2);
+    value = valor(name);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    box->addWidget(legenda(QStringLiteral("TOTAL")));
+    box->addWidget(value);
+    return strip;
+}
+
+ui::DBGrid* grade(const QString& name, db::Dataset* ds, const QVector<db::Column>& columns)
+{
+    auto* g = new ui::DBGrid;
+    g->setObjectName(name);
+    g->setDataset(ds);
+    g->setColumns(columns);
+    // a text wider than its column is cut at the edge: a date keeps its year, not an ellipsis
+    g->setTextElideMode(Qt::ElideNone);
+    g->setWordWrap(false);
+    return g;
+}
+
+} // namespace paineis

@@ -1,0 +1,119 @@
+#include "settlement/Settlement.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "settlement/ControlesSuspensos.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+db::Query* query(QObject* owner, const char* name)
+{
+    auto* q = new db::Query(owner);
+    q->setObjectName(QLatin1String(name));
+    return q;
+}
+
+} // namespace
+
+Settlement::Settlement(QObject* parent)
+    : QObject(parent), qryLista(query(this, "qryLista")), qryPedidos(query(this, "qryPedidos")),
+      qryAvista(query(this, "qryAvista")), qryCobrancas(query(this, "qryCobrancas")),
+      qryRepasses(query(this, "qryRepasses")), qryNaoCobradas(query(this, "qryNaoCobradas")),
+      memCobranca(new db::MemTable(this))
+{
+    setObjectName(QStringLiteral("Settlement"));
+    qryLista->sql << "select  rotas.id AS cod, CONCAT(rotas.rota,' - ', usuarios.nome) as vendedor,rotas.idRef"
+                  << ",usuarios.nome "
+                  << "from rotas, usuarios "
+                  << "where rotas.idRef = usuarios.id"
+                  << "group by rotas.id"
+                  << "order by cod desc";
+    memCobranca->setObjectName(QStringLiteral("memCobranca"));
+    memCobranca->addField(QStringLiteral("CODFORMA"), db::FieldKind::Integer);
+    memCobranca->addField(QStringLiteral("DESCRICAO"), db::FieldKind::Text);
+    memCobranca->addField(QStringLiteral("VALOR"), db::FieldKind::Float);
+    memCobranca->setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("##,##0.00"));
+}
+
+void Settlement::AbreLista()
+{
+    qryLista->open();
+}
+
+bool Settlement::temRota() const
+{
+    return qryLista->active() && !qryLista->isEmpty();
+}
+
+qint64 Settlement::rota() const
+{
+    return qryLista->asInt(QStringLiteral("cod"));
+}
+
+qint64 Settlement::vendedor() const
+{
+    return qryLista->asInt(QStringLiteral("idRef"));
+}
+
+template <class Step> void Settlement::exclusivo(Step step)
+{
+    if (m_ocupado) {
+        m_pendente = true;
+        return;
+    }
+    QScopedValueRollback<bool> ocupado(m_ocupado, true);
+    m_pendente = false;
+    if (temRota())
+        step();
+    while (m_pendente && temRota()) {
+        m_pendente = false;
+        Vendas();
+        cobranca();
+    }
+}
+
+void Settlement::Pesquisar()
+{
+    exclusivo([this] {
+        Vendas();
+        cobranca();
+    });
+}
+
+void Settlement::Cobranca()
+{
+    exclusivo([this] { cobranca(); });
+}
+
+void Settlement::Vendas()
+{
+    ValorVendas = Money();
+    ValorComissao = Money();
+    qryPedidos->sql = QStringList{
+        "select estoqueficha.idPedido, pedidocliente.*, clientes.nome, usuarios.nome as vendedor",
+        ",sum(estoqueficha.preco*estoqueficha.qnt) valor1",
+        "from estoqueficha",
+        "left join produtos on estoqueficha.idproduto=produtos.id",
+        "left join pedidocliente on estoqueficha.idPedido = pedidocliente.id",
+        "inner join clientes on clientes.id = pedidocliente.idCliente",
+        "inner join usuarios on usuarios.id = pedidocliente.idRef",
+        "inner join rotas on rotas.id = pedidocliente.rota",
+        "and pedidocliente.rota=" + QString::number(rota()),
+        "group by estoqueficha.idPedido",
+        "order by cast(pedidocliente.ficha as UNSIGNED)",
+        "LIMIT 500",
+    };
+    {
+        ControlesSuspensos suspenso(qryPedidos);
+        qryPedidos->close();
+        qryPedidos->open();
+        for (qryPedidos->first(); !qryPedidos->eof(); qryPedidos->next())
+            ValorVendas += qryPedidos->asDouble(QStringLiteral("valor1"));
+        qryPedidos->first();
+    }
+    if (ValorVendas.isPositive())
+        ValorComissao = ValorVendas.times(0.3);
+    Q_EMIT etapaConcluida();
+}

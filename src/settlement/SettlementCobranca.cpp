@@ -1,0 +1,207 @@
+// The collections step: cash sales, collections by payment form, transfers and the sheets of the
+// sale route that got nothing on this route.
+#include "data/Codigos.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "settlement/ControlesSuspensos.h"
+#include "settlement/Settlement.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The entry's sheet and customer columns, common to the entry statements.
+const QStringList sqlColunasEntrada = {
+    ",prestacaoconta.idPedido",
+    ",prestacaoconta.dataCadastro,prestacaoconta.prestouconta",
+    ",prestacaoconta.repasse",
+    ",prestacaoconta.idRotaCobranca",
+    ", clientes.nome, concat(clientes.rua,', ', clientes.numero) endereco",
+    ",clientes.bairro",
+    ",concat(clientes.cidade,', ', clientes.estado) cidade",
+    ",clientes.complemento",
+    ",clientes.contato1",
+    ",clientes.contato2",
+};
+
+const QStringList sqlOrigemEntrada = {
+    "from pedidocliente,prestacaoconta, clientes ",
+    "",
+    "WHERE (1=1)",
+    "and pedidocliente.id = prestacaoconta.idPedido",
+    "and pedidocliente.idCliente= clientes.id",
+    "and prestacaoconta.idRotaCobranca=:id",
+};
+
+// Collections ('N', with their payment form) or transfers ('S'), in sheet-number order.
+QStringList sqlPorFicha(char repasse)
+{
+    const bool cobranca = repasse == codigos::repasseCobranca;
+    QStringList sql{"select prestacaoconta.id", ",cast(pedidocliente.ficha AS UNSIGNED) ficha"};
+    if (cobranca)
+        sql << ",prestacaoconta.codForma";
+    sql << sqlColunasEntrada
+        << ""
+        << ",  CASE "
+        << "codForma "
+        << "WHEN 0 THEN 'DINHEIRO' "
+        << "WHEN 1 THEN 'CARTÃO' "
+        << "WHEN 2 THEN 'PIX' "
+        << "WHEN 3 THEN 'TRANFERÊNCIA' "
+        << "WHEN 4 THEN 'DEPÓSITO' "
+        << ""
+        << "ELSE '' END FORMA"
+        << sqlOrigemEntrada
+        << QStringLiteral("and prestacaoconta.repasse='%1'").arg(QLatin1Char(repasse))
+        << "group by prestacaoconta.id"
+        << (cobranca ? "order by  2;" : "order by 2;");
+    return sql;
+}
+
+QStringList sqlAVista()
+{
+    return QStringList{"select prestacaoconta.id", ",pedidocliente.ficha", ",prestacaoconta.codForma"}
+           << sqlColunasEntrada << sqlOrigemEntrada << "and prestacaoconta.repasse='A'"
+           << "order by clientes.nome;";
+}
+
+const QStringList sqlNaoCobradas = {
+    "select ",
+    "pedidocliente.id",
+    ",cast(pedidocliente.ficha AS UNSIGNED) ficha",
+    ",sum( estoqueficha.qnt* estoqueficha.preco)*0.7 valor",
+    ",clientes.nome, concat(clientes.rua,', ', clientes.numero) endereco",
+    ",clientes.bairro",
+    ",concat(clientes.cidade,', ', clientes.estado) cidade",
+    ",clientes.complemento",
+    ",clientes.contato1",
+    ",clientes.contato2",
+    "from pedidocliente, clientes,estoqueficha",
+    "",
+    "where pedidocliente.rota=:RotaCobanca",
+    "and estoqueficha.idPedido= pedidocliente.id",
+    "and pedidocliente.idCliente= clientes.id",
+    "and pedidocliente.id not in (select  distinct(idPedido) FROM prestacaoconta",
+    "where  prestacaoconta.idRotaCobranca=:idRotaCobranca)",
+    "group by pedidocliente.id",
+    "order by 2",
+    "",
+};
+
+// Closes `q`, gives it the route and opens it.
+void abre(db::Query* q, qint64 rota)
+{
+    q->close();
+    q->param(QStringLiteral("id")) = rota;
+    q->open();
+}
+
+// Adds `field` of every row of `q` to `total`, then goes back to the first row.
+void soma(db::Query* q, const QString& field, Money& total)
+{
+    ControlesSuspensos suspenso(q);
+    for (q->first(); !q->eof(); q->next())
+        total += q->asDouble(field);
+    q->first();
+}
+
+} // namespace
+
+void Settlement::cobranca()
+{
+    achaRotaDaVenda();
+    memCobranca->open();
+    memCobranca->emptyTable();
+    const QStringList formas = codigos::formasPagamento();
+    for (int cod = 0; cod < formas.size(); ++cod)
+        memCobranca->appendRecord({cod, formas.at(cod), 0.0});
+    memCobranca->first();
+    vendasAVista();
+    cobrancas();
+    repasses();
+    naoCobradas();
+}
+
+// The sale route is the seller's second most recent route before this one.
+void Settlement::achaRotaDaVenda()
+{
+    RotaDaVenda = 0;
+    db::Query q;
+    q.sql << "select id from rotas where  idRef=:idRef"
+          << "and id<:id"
+          << "order by id desc limit 2";
+    q.param(QStringLiteral("idRef")) = vendedor();
+    q.param(QStringLiteral("id")) = rota();
+    q.open();
+    if (q.recordCount() == 2) {
+        q.last();
+        RotaDaVenda = q.asInt(QStringLiteral("id"));
+    }
+}
+
+void Settlement::vendasAVista()
+{
+    TotalAv = LiquidoAv = ComissaoAv = Money();
+    qryAvista->sql = sqlAVista();
+    abre(qryAvista, rota());
+    {
+        ControlesSuspensos suspenso(qryAvista);
+        for (qryAvista->first(); !qryAvista->eof(); qryAvista->next()) {
+            const double valor = qryAvista->asDouble(QStringLiteral("prestouconta"));
+            TotalAv += valor;
+            ComissaoAv += valor * 0.3;
+            QCoreApplication::processEvents();
+        }
+        LiquidoAv = TotalAv + ComissaoAv;
+        qryAvista->first();
+    }
+    Q_EMIT etapaConcluida();
+}
+
+void Settlement::cobrancas()
+{
+    qryCobrancas->sql = sqlPorFicha(codigos::repasseCobranca);
+    abre(qryCobrancas, rota());
+    TotalCobrancas = Money();
+    {
+        ControlesSuspensos suspenso(qryCobrancas);
+        ControlesSuspensos formas(memCobranca);
+        for (qryCobrancas->first(); !qryCobrancas->eof(); qryCobrancas->next()) {
+            const double valor = qryCobrancas->asDouble(QStringLiteral("prestouconta"));
+            const QVariant forma = qryCobrancas->value(QStringLiteral("codForma"));
+            // an entry without a known form counts in the total only
+            if (!forma.isNull() && memCobranca->locate(QStringLiteral("CODFORMA"), forma.toInt())) {
+                memCobranca->edit();
+                memCobranca->setValue(QStringLiteral("VALOR"), memCobranca->asDouble(QStringLiteral("VALOR")) + valor);
+                memCobranca->post();
+            }
+            TotalCobrancas += valor;
+        }
+        memCobranca->first();
+        qryCobrancas->first();
+    }
+    Q_EMIT etapaConcluida();
+}
+
+void Settlement::repasses()
+{
+    qryRepasses->sql = sqlPorFicha(codigos::repasseTransferencia);
+    abre(qryRepasses, rota());
+    TotalRepasses = Money();
+    soma(qryRepasses, QStringLiteral("prestouconta"), TotalRepasses);
+    Q_EMIT etapaConcluida();
+}
+
+void Settlement::naoCobradas()
+{
+    TotalNaoCobrado = Money();
+    qryNaoCobradas->close();
+    if (RotaDaVenda != 0) {
+        qryNaoCobradas->sql = sqlNaoCobradas;
+        qryNaoCobradas->param(QStringLiteral("idRotaCobranca")) = rota();
+        qryNaoCobradas->param(QStringLiteral("RotaCobanca")) = RotaDaVenda;
+        qryNaoCobradas->open();
+        soma(qryNaoCobradas, QStringLiteral("valor"), TotalNaoCobrado);
+    }
+    Q_EMIT etapaConcluida();
+}
