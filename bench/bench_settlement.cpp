@@ -1,0 +1,171 @@
+// Times the route search of one route through the settlement layer against the same statements
+// run straight on the server (QSqlQuery, every row fetched and every value read), in one run.
+//
+//   bench_settlement DBDIR [--database NAME] [--route ID] [--rounds N]
+//
+// DBDIR is the folder of a server started by scripts/db (its env and app-password are read).
+// The route defaults to the newest one, which bench/gen_large.sql makes the large route.
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlParams.h"
+#include "settlement/Settlement.h"
+#include "shell/uDados.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+struct Statement {
+    QString text;
+    QVariantList values;
+};
+
+QString readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("cannot read %1").arg(path));
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+DbSettings serverSettings(const QString& dir, const QString& database)
+{
+    DbSettings s;
+    s.server = QStringLiteral("127.0.0.1");
+    s.database = database;
+    s.password = readFile(dir + QStringLiteral("/app-password"));
+    for (const QString& line : readFile(dir + QStringLiteral("/env")).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("DB_PORT=")))
+            s.port = line.section(QLatin1Char('='), 1).toInt();
+        else if (line.startsWith(QStringLiteral("DB_USER=")))
+            s.user = line.section(QLatin1Char('='), 1);
+    }
+    return s;
+}
+
+Statement statementOf(const QStringList& sql, const std::function<QVariant(const QString&)>& param)
+{
+    const db::PositionalSql p = db::toPositional(sql.join(QLatin1Char('\n')));
+    Statement st{p.text, {}};
+    for (const QString& name : p.names)
+        st.values.append(param(name));
+    return st;
+}
+
+// What the search sent to the server for the chosen route: the statements of its datasets as the
+// search left them, and the sale-route look-up, which runs on a temporary query.
+QVector<Statement> statementsOf(Settlement& s)
+{
+    QVector<Statement> out;
+    out.append(statementOf({"select id from rotas where  idRef=:idRef", "and id<:id", "order by id desc limit 2"},
+                           [&](const QString& name) -> QVariant {
+                               return name.toLower() == QLatin1String("idref") ? s.vendedor() : s.rota();
+                           }));
+    for (db::Query* q : {s.qryPedidos, s.qryAvista, s.qryCobrancas, s.qryRepasses, s.qryNaoCobradas})
+        if (q->active())
+            out.append(statementOf(q->sql, [q](const QString& name) { return q->param(name); }));
+    return out;
+}
+
+qint64 runRaw(const QVector<Statement>& statements)
+{
+    qint64 cells = 0;
+    for (const Statement& st : statements) {
+        QSqlQuery q(db::connection());
+        q.setForwardOnly(true);
+        bool ok;
+        if (st.values.isEmpty()) {
+            ok = q.exec(st.text);
+        } else {
+            ok = q.prepare(st.text);
+            for (const QVariant& v : st.values)
+                q.addBindValue(v);
+            ok = ok && q.exec();
+        }
+        if (!ok)
+            throw db::DbError(q.lastError());
+        const int columns = q.record().count();
+        while (q.next())
+            for (int c = 0; c < columns; ++c)
+                cells += q.value(c).isValid();
+    }
+    return cells;
+}
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v.at(v.size() / 2) : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
+}
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser args;
+    args.addPositionalArgument(QStringLiteral("DBDIR"), QStringLiteral("folder of a server started by scripts/db"));
+    args.addOption({QStringLiteral("database"), QStringLiteral("database name"), QStringLiteral("NAME"),
+                    QStringLiteral("retaguarda")});
+    args.addOption({QStringLiteral("route"), QStringLiteral("route id (default: the newest)"), QStringLiteral("ID")});
+    args.addOption({QStringLiteral("rounds"), QStringLiteral("timed rounds"), QStringLiteral("N"), QStringLiteral("30")});
+    args.addHelpOption();
+    args.process(app);
+    if (args.positionalArguments().size() != 1)
+        args.showHelp(2);
+    QTextStream out(stdout);
+    try {
+        DataModule1 = new TDataModule1(serverSettings(args.positionalArguments().at(0), args.value("database")));
+        Settlement s;
+        s.AbreLista();
+        if (args.isSet("route") && !s.qryLista->locate(QStringLiteral("cod"), args.value("route").toLongLong()))
+            throw db::DbError(QStringLiteral("no route %1").arg(args.value("route")));
+        if (!s.temRota())
+            throw db::DbError(QStringLiteral("the database has no route"));
+        s.Pesquisar();
+        const QVector<Statement> statements = statementsOf(s);
+        out << "route " << s.rota() << ": " << s.qryPedidos->recordCount() << " sheets, "
+            << s.qryCobrancas->recordCount() << " collections, " << s.qryAvista->recordCount() << " cash sales, "
+            << s.qryRepasses->recordCount() << " transfers, "
+            << (s.qryNaoCobradas->active() ? s.qryNaoCobradas->recordCount() : 0) << " uncollected; "
+            << statements.size() << " statements" << Qt::endl;
+
+        const int rounds = std::max(1, args.value("rounds").toInt());
+        for (int i = 0; i < 3; ++i) { // warm the server's caches and the driver
+            s.Pesquisar();
+            runRaw(statements);
+        }
+        QVector<double> layer, raw;
+        for (int i = 0; i < rounds; ++i) { // interleaved, so drift of the machine hits both alike
+            layer.append(millisecondsOf([&] { s.Pesquisar(); }));
+            raw.append(millisecondsOf([&] { runRaw(statements); }));
+        }
+        const double l = median(layer), r = median(raw);
+        out << QString::asprintf("settlement layer: %.2f ms (median of %d)\n", l, rounds)
+            << QString::asprintf("server, raw:      %.2f ms (median of %d)\n", r, rounds)
+            << QString::asprintf("ratio:            %.2f (target 1.20, limit 1.50)\n", l / r);
+        delete DataModule1;
+        return l / r <= 1.5 ? 0 : 1;
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "bench_settlement: " << e.message() << Qt::endl;
+        return 2;
+    }
+}
