@@ -69,17 +69,20 @@ template <class Step> void Settlement::exclusivo(Step step)
         step();
     while (m_pendente && temRota()) {
         m_pendente = false;
-        Vendas();
-        cobranca();
+        etapas();
     }
 }
 
 void Settlement::Pesquisar()
 {
-    exclusivo([this] {
-        Vendas();
-        cobranca();
-    });
+    exclusivo([this] { etapas(); });
+}
+
+// The steps of the route search, in their order.
+void Settlement::etapas()
+{
+    Vendas();
+    cobranca();
 }
 
 void Settlement::Cobranca()

@@ -62,6 +62,7 @@ Q_SIGNALS:
     void etapaConcluida();
 
 private:
+    void etapas();
     void Vendas();
     void cobranca();
     void achaRotaDaVenda();
