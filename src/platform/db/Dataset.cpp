@@ -28,7 +28,10 @@ int Dataset::requireField(const QString& field) const
 
 void Dataset::setDisplayFormat(const QString& field, const QString& pattern)
 {
-    m_fields[requireField(field)].displayFormat = pattern;
+    QString& format = m_fields[requireField(field)].displayFormat;
+    if (format == pattern)
+        return; // nothing the controls show changes
+    format = pattern;
     notify();
 }
 

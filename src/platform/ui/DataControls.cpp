@@ -92,8 +92,10 @@ void DBEdit::show()
     const db::Dataset* ds = m_link.dataset();
     const bool editing = ds && ds->editing();
     const QVariant v = m_link.value();
-    // while editing show the raw value, so what is typed is what is stored
-    setText(editing && v.typeId() != QMetaType::Double ? v.toString() : m_link.displayText());
+    // while editing show the raw value, so what is typed is what is stored; numbers and dates
+    // show as typed in the regional format, which is how typed text is read back
+    const bool regional = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::QDate;
+    setText(editing && !regional ? v.toString() : m_link.displayText());
 }
 
 void DBEdit::typed(const QString& text)
