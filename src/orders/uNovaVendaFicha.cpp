@@ -1,0 +1,220 @@
+#include "orders/uNovaVenda.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/format/Format.h"
+#include "platform/format/Money.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/GlowButton.h"
+#include "platform/ui/Prompt.h"
+#include "settlement/uPrestacaoDeContas.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+
+using uNovaVenda::NumID;
+
+bool TfrmNovaVenda::temFicha() const
+{
+    // the item list is opened only for a sheet started or loaded in this window
+    return qryLista->active();
+}
+
+void TfrmNovaVenda::btnNovoClick()
+{
+    if (qryProduto->active())
+        qryProduto->refresh();
+    else
+        qryProduto->open();
+    FormataNumeroQuery();
+
+    const QString rota = QString::number(qryRota->asInt(QStringLiteral("cod")));
+    const QString vendedor = QString::number(qryRota->asInt(QStringLiteral("idRef")));
+    qryEu->close();
+    qryEu->sql = QStringList{"select max(cast(ficha as UNSIGNED))+1 ficha from pedidocliente ", "where 1=1",
+                             "and rota=" + rota, "and idRef=" + vendedor};
+    qryEu->open();
+    const QString ficha = fmt::formatFloat(QStringLiteral("00"), double(qryEu->asInt(QStringLiteral("ficha"))));
+    const QDate hoje = QDate::currentDate();
+
+    if (!tblPedido->active())
+        tblPedido->open();
+    tblPedido->append();
+    tblPedido->setValue(QStringLiteral("idCliente"), 0);
+    tblPedido->setValue(QStringLiteral("ficha"), ficha);
+    tblPedido->setValue(QStringLiteral("vencimento"), hoje.addDays(60));
+    tblPedido->setValue(QStringLiteral("emissao"), hoje);
+    tblPedido->setValue(QStringLiteral("situacao"), 0);
+    tblPedido->setValue(QStringLiteral("prestouConta"), 0);
+    tblPedido->setValue(QStringLiteral("resta"), 0);
+    tblPedido->setValue(QStringLiteral("idRef"), vendedor.toInt());
+    tblPedido->setValue(QStringLiteral("rota"), rota.toInt());
+    tblPedido->setValue(QStringLiteral("dataCadastro"), QDateTime::currentDateTime());
+    tblPedido->setValue(QStringLiteral("ativo"), 0);
+    try {
+        tblPedido->post();
+    } catch (...) {
+        // no sheet was made: nothing may stay in insert, or "Cancelar" would reach an earlier sheet
+        tblPedido->cancel();
+        throw;
+    }
+    NumID = tblPedido->asInt(QStringLiteral("id"));
+    AbreFicha();
+}
+
+void TfrmNovaVenda::AbreFicha()
+{
+    tblPedido->close();
+    tblPedido->sql = QStringList{"select * from pedidocliente", "where id=:id"};
+    tblPedido->param(QStringLiteral("id")) = NumID;
+    tblPedido->open();
+    if (tblPedido->isEmpty())
+        throw db::DbError(QStringLiteral("Ficha %1 não encontrada").arg(NumID));
+    tblPedido->edit();
+    tblPedido->setValue(QStringLiteral("ativo"), 0);
+    tblPedido->post();
+    tblPedido->edit();
+    AbreItens();
+}
+
+void TfrmNovaVenda::AbreItens()
+{
+    qryLista->close();
+    qryLista->sql = QStringList{
+        "SELECT estoqueficha.id Linha,  estoqueficha.idPedido,estoqueficha.idProduto,",
+        "estoqueficha.preco,estoqueficha.qnt,estoqueficha.brindes,estoqueficha.dataCadastro,",
+        "produtos.nome,estoqueficha.qnt*estoqueficha.preco SubTotal",
+        "FROM estoqueficha,produtos",
+        "where produtos.id=estoqueficha.idProduto",
+        "and estoqueficha.idPedido=" + QString::number(NumID),
+        "order by produtos.nome"};
+    qryLista->open();
+    AtualizaTotais();
+}
+
+void TfrmNovaVenda::AtualizaTotais()
+{
+    qryTotal->close();
+    qryTotal->sql = QStringList{"SELECT ifnull(SUM(estoqueficha.qnt*estoqueficha.preco),0) Total",
+                                "FROM estoqueficha,produtos", "where produtos.id=estoqueficha.idProduto",
+                                "and estoqueficha.idPedido=" + QString::number(NumID)};
+    qryTotal->open();
+    FormataNumeroQuery();
+    lblItens->setText(fmt::formatFloat(QStringLiteral("00"), qryLista->recordCount()));
+}
+
+void TfrmNovaVenda::btnInserirClick()
+{
+    if (!temFicha() || qryProduto->recNo() < 0)
+        return;
+    bool ok = false;
+    const qint64 quantidade = SoNumeros(edtQt->text()).toLongLong(&ok);
+    if (!ok || quantidade == 0) {
+        ui::Prompt::warning(QStringLiteral("Quantidade inválida"));
+        edtQt->setFocus();
+        return;
+    }
+    qryPedidoItens->close();
+    qryPedidoItens->param(QStringLiteral("id")) = NumID;
+    qryPedidoItens->param(QStringLiteral("idP")) = qryProduto->value(QStringLiteral("id"));
+    qryPedidoItens->open();
+    if (qryPedidoItens->isEmpty()) {
+        qryPedidoItens->append();
+        qryPedidoItens->setValue(QStringLiteral("idPedido"), NumID);
+        qryPedidoItens->setValue(QStringLiteral("idProduto"), qryProduto->value(QStringLiteral("id")));
+        qryPedidoItens->setValue(QStringLiteral("preco"), qryProduto->value(QStringLiteral("preco")));
+        qryPedidoItens->setValue(QStringLiteral("qnt"), quantidade);
+        qryPedidoItens->setValue(QStringLiteral("brindes"), 0);
+        qryPedidoItens->setValue(QStringLiteral("dataCadastro"), QDateTime::currentDateTime());
+        qryPedidoItens->setValue(QStringLiteral("ativo"), 1);
+    } else {
+        qryPedidoItens->edit();
+        const Money anterior = Money::fromDouble(qryPedidoItens->asDouble(QStringLiteral("qnt")));
+        qryPedidoItens->setValue(QStringLiteral("qnt"), (anterior + Money::fromDouble(double(quantidade))).toDouble());
+    }
+    qryPedidoItens->post();
+    qryLista->refresh();
+    AtualizaTotais();
+}
+
+void TfrmNovaVenda::edtQtChange()
+{
+    bool ok = false;
+    const qint64 quantidade = edtQt->text().toLongLong(&ok);
+    const double preco = qryProduto->recNo() < 0 ? 0 : qryProduto->asDouble(QStringLiteral("preco"));
+    const Money subTotal = ok ? Money::fromDouble(preco).times(double(quantidade)) : Money();
+    lblSubTotal->setText(subTotal.format(QStringLiteral("##,##0.00")));
+}
+
+void TfrmNovaVenda::Excluir1Click()
+{
+    if (!temFicha() || qryLista->isEmpty())
+        return;
+    qryEu->close();
+    qryEu->sql = QStringList{"delete from estoqueficha",
+                             " where id=" + QString::number(qryLista->asInt(QStringLiteral("Linha")))};
+    qryEu->execSql();
+    qryLista->refresh();
+    AtualizaTotais();
+}
+
+void TfrmNovaVenda::btnAlterarClick()
+{
+    tblPedido->edit();
+}
+
+void TfrmNovaVenda::btnSalvarClick()
+{
+    tblPedido->post();
+    pesquisaPrestacao();
+}
+
+void TfrmNovaVenda::btnCancelarClick()
+{
+    if (ui::Prompt::ask(QStringLiteral("Apagar esta ficha?"))) {
+        // the sheet and its items go together or not at all
+        db::Transaction transacao;
+        qryEu->close();
+        qryEu->sql = QStringList{"delete from pedidocliente", "where id=:id"};
+        qryEu->param(QStringLiteral("id")) = NumID;
+        qryEu->execSql();
+        qryEu->sql = QStringList{"delete from estoqueficha", "where idPedido=:id"};
+        qryEu->execSql();
+        transacao.commit();
+        ui::Prompt::warning(QStringLiteral("Apagado com sucesso"));
+    }
+    pesquisaPrestacao();
+    close();
+}
+
+// The settlement window, when it opened this one, lists the change at once.
+void TfrmNovaVenda::pesquisaPrestacao()
+{
+    if (frmPrestacaoDeContas)
+        frmPrestacaoDeContas->btnPesquisarClick();
+}
+
+namespace uNovaVenda {
+
+void prepararNovaVenda(TfrmNovaVenda& f, qint64 rota)
+{
+    f.qryRota->close();
+    f.qryRota->param(QStringLiteral("id")) = rota;
+    f.qryRota->open();
+    f.qryClientes->close();
+    f.qryClientes->param(QStringLiteral("idRef")) = f.qryRota->value(QStringLiteral("idRef"));
+    f.qryClientes->open();
+}
+
+void prepararEdicao(TfrmNovaVenda& f, qint64 idPedido, qint64 rota)
+{
+    NumID = int(idPedido);
+    prepararNovaVenda(f, rota);
+    f.AbreFicha();
+    f.DBLookupComboBox2->setKeyValue(f.tblPedido->value(QStringLiteral("idCliente")));
+    f.btnSair->setEnabled(true);
+}
+
+} // namespace uNovaVenda

@@ -1,0 +1,472 @@
+#include "TestDb.h"
+#include "orders/uNovaVenda.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/GlowButton.h"
+#include "settlement/Settlement.h"
+#include "settlement/uPrestacaoDeContas.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+
+namespace {
+
+// Route 10 of seller 2 (with a sheet of route 11 that must never count), three products of which
+// two are active, and customers of seller 2 and of another seller.
+const char* const kCadastros =
+    "insert into usuarios (id, nome, login, nivel, ativo) values (2, 'JOÃO BATISTA', 'JOAO', 5, 1),"
+    " (3, 'ANA LIMA', 'ANA', 5, 1);\n"
+    "insert into rotas (id, rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) values"
+    " (10, 'NORTE', '0', 2, 1, 1, 0, 0), (11, 'SUL', '0', 2, 1, 1, 0, 0);\n"
+    "insert into produtos (id, nome, preco, ativo) values (1, 'TOALHA', 12.50, 1), (2, 'LENÇOL', 8.00, 1),"
+    " (3, 'ANTIGO', 1.00, 0);\n"
+    "insert into clientes (id, nome, apelido, rua, numero, bairro, cidade, estado, complemento, contato1, contato2,"
+    " obs, idRef, dataCadastro, ativo) values"
+    " (5, 'MARIA DAS DORES', 'DORINHA', 'RUA A', '10', 'CENTRO', 'PATOS', 'PB', '0', '(83)99999-0000', '', '0', 2, now(), 1),"
+    " (6, 'CARLOS NUNES', 'CACÁ', 'RUA B', '22', 'CENTRO', 'SOUSA', 'PB', '0', '(83)98888-0000', '', '0', 3, now(), 1);\n"
+    "insert into pedidocliente (idCliente, ficha, vencimento, emissao, situacao, prestouConta, resta, idRef, rota,"
+    " dataCadastro, ativo) values (5, '50', curdate(), curdate(), 0, 0, 0, 2, 11, now(), 1)";
+
+// A stored sheet of route 10 with two items, as the field application leaves it.
+int fichaGravada()
+{
+    testdb::exec("insert into pedidocliente (idCliente, ficha, vencimento, emissao, situacao, prestouConta, resta,"
+                 " idRef, rota, dataCadastro, ativo) values (5, '07', '2025-06-01', '2025-04-01', 0, 0, 0, 2, 10, now(), 1)");
+    const int id = testdb::scalar("select max(id) from pedidocliente").toInt();
+    testdb::exec(QStringLiteral("insert into estoqueficha (idPedido, idProduto, preco, qnt, brindes, ativo) values"
+                                " (%1, 1, 12.50, 2, 0, 1), (%1, 2, 8.00, 1, 0, 1)")
+                     .arg(id));
+    return id;
+}
+
+int itens(int idPedido)
+{
+    return testdb::scalar(QStringLiteral("select count(*) from estoqueficha where idPedido=%1").arg(idPedido)).toInt();
+}
+
+void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
+{
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    combo->setCurrentIndex(i);
+    Q_EMIT combo->activated(i);
+}
+
+void digita(QLineEdit* edit, const QString& texto)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, texto);
+}
+
+} // namespace
+
+class TestNovaVenda : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        testdb::freshDatabase();
+        testdb::exec(kCadastros);
+        uNovaVenda::NumID = 0;
+    }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    void headerShowsTheRouteBlinking()
+    {
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        QCOMPARE(f.windowTitle(), "Nova Venda");
+        QCOMPARE(f.lblRota->text(), QStringLiteral("NORTE - JOÃO BATISTA"));
+        QCOMPARE(f.lblVendedor->text(), QStringLiteral("JOÃO BATISTA"));
+        QCOMPARE(f.DBLookupComboBox2->count(), 1); // only the route seller's customers
+        QTRY_VERIFY(f.lblRota->isHidden() && f.lblVendedor->isHidden());
+        QTRY_VERIFY(!f.lblRota->isHidden() && !f.lblVendedor->isHidden());
+        // before any sheet only "Novo" and "Sair [ESC]" work
+        QVERIFY(f.btnNovo->isEnabled() && f.btnSair->isEnabled());
+        QVERIFY(!f.btnSalvar->isEnabled() && !f.btnCancelar->isEnabled() && !f.btnAlterar->isEnabled());
+        QVERIFY(f.btnExcluir->isHidden());
+    }
+
+    void newSheetNumberAndDueDate_data()
+    {
+        QTest::addColumn<QStringList>("existentes");
+        QTest::addColumn<QString>("ficha");
+        QTest::newRow("first of the route") << QStringList{} << "00";
+        QTest::newRow("after 01 to 09") << QStringList{"01", "02", "03", "04", "05", "06", "07", "08", "09"} << "10";
+        QTest::newRow("letters count as 0") << QStringList{"AB"} << "01";
+        QTest::newRow("letters beside numbers") << QStringList{"XY", "05"} << "06";
+        QTest::newRow("three digits") << QStringList{"122"} << "123";
+    }
+    void newSheetNumberAndDueDate()
+    {
+        QFETCH(QStringList, existentes);
+        QFETCH(QString, ficha);
+        for (const QString& n : existentes)
+            testdb::exec(QStringLiteral("insert into pedidocliente (idCliente, ficha, vencimento, emissao, situacao,"
+                                        " prestouConta, resta, idRef, rota, dataCadastro, ativo)"
+                                        " values (5, '%1', curdate(), curdate(), 0, 0, 0, 2, 10, now(), 1)")
+                             .arg(n));
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        f.btnNovo->click();
+
+        const int id = uNovaVenda::NumID;
+        QCOMPARE(id, testdb::scalar("select max(id) from pedidocliente").toInt());
+        const QDate vencimento = QDate::currentDate().addDays(60);
+        QCOMPARE(f.DBEdit1->text(), ficha);
+        QCOMPARE(f.DBEdit2->text(), vencimento.toString("dd/MM/yyyy"));
+        QCOMPARE(testdb::scalar(QStringLiteral("select concat_ws('|', ficha, vencimento, emissao, idCliente, idRef, rota,"
+                                               " ativo, situacao) from pedidocliente where id=%1")
+                                    .arg(id))
+                     .toString(),
+                 QStringList({ficha, vencimento.toString(Qt::ISODate), QDate::currentDate().toString(Qt::ISODate), "0",
+                              "2", "10", "0", "0"})
+                     .join('|'));
+        // the new sheet stays in editing, so it must be saved or cancelled before leaving
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
+        QVERIFY(f.btnSalvar->isEnabled() && f.btnCancelar->isEnabled());
+        QVERIFY(!f.btnNovo->isEnabled() && !f.btnAlterar->isEnabled() && !f.btnSair->isEnabled());
+        QCOMPARE(f.lblItens->text(), "00");
+        QCOMPARE(f.lblTotal->text(), "0,00");
+        QTest::keyClick(f.DBEdit1, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+    }
+
+    void itemsMergeByProductAndTotalsFollow()
+    {
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        f.btnNovo->click();
+        const int id = uNovaVenda::NumID;
+
+        // nothing chosen yet: the first active product by name is the current one
+        QCOMPARE(f.DBLookupComboBox1->currentText(), QStringLiteral("LENÇOL"));
+        QCOMPARE(f.DBEdit4->text(), "8,00");
+        f.btnInserir->click();
+        QCOMPARE(testdb::scalar(QStringLiteral("select concat(idProduto, 'x', qnt) from estoqueficha where idPedido=%1").arg(id))
+                     .toString(),
+                 "2x1.000");
+
+        escolhe(f.DBLookupComboBox1, "TOALHA");
+        QCOMPARE(f.DBEdit4->text(), "12,50");
+        digita(f.edtQt, "2");
+        f.btnInserir->click();
+        testdb::exec("update produtos set preco = 13.00 where id = 1");
+        f.qryProduto->refresh();
+        escolhe(f.DBLookupComboBox1, "TOALHA");
+        digita(f.edtQt, "3");
+        f.btnInserir->click();
+        QCOMPARE(testdb::scalar(QStringLiteral("select concat(count(*), '|', sum(qnt), '|', max(preco)) from estoqueficha"
+                                               " where idPedido=%1 and idProduto=1")
+                                    .arg(id))
+                     .toString(),
+                 "1|5.000|12.50");
+        QCOMPARE(f.DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(f.lblItens->text(), "02");
+        QCOMPARE(f.lblTotal->text(), "70,50");
+        QCOMPARE(rec.messages.size(), 0);
+
+        while (!f.qryLista->isEmpty())
+            f.Excluir1->trigger();
+        QCOMPARE(itens(id), 0);
+        QCOMPARE(f.lblItens->text(), "00");
+        QCOMPARE(f.lblTotal->text(), "0,00");
+        QCOMPARE(f.DBGrid1->model()->rowCount(), 0);
+    }
+
+    void subTotalPreview_data()
+    {
+        QTest::addColumn<QString>("quantidade");
+        QTest::addColumn<QString>("previa");
+        QTest::newRow("12,50 x 3") << "3" << "37,50";
+        QTest::newRow("thousands") << "100" << "1.250,00";
+        QTest::newRow("empty") << "" << "0,00";
+    }
+    void subTotalPreview()
+    {
+        QFETCH(QString, quantidade);
+        QFETCH(QString, previa);
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        escolhe(f.DBLookupComboBox1, "TOALHA");
+        digita(f.edtQt, quantidade + "x!");
+        QCOMPARE(f.edtQt->text(), quantidade); // digits only
+        QCOMPARE(f.lblSubTotal->text(), previa);
+    }
+
+    void invalidQuantityInsertsNothing_data()
+    {
+        QTest::addColumn<QString>("quantidade");
+        QTest::newRow("empty") << "";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("zeros") << "000";
+    }
+    void invalidQuantityInsertsNothing()
+    {
+        QFETCH(QString, quantidade);
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        f.btnNovo->click();
+        digita(f.edtQt, quantidade);
+        f.btnInserir->click();
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().text, "Quantidade inválida");
+        QCOMPARE(rec.messages.first().title, "Atenção");
+        QCOMPARE(rec.messages.first().icon, ui::Icon::Warning);
+        QCOMPARE(itens(uNovaVenda::NumID), 0);
+    }
+
+    void itemsNeedASheetOfThisWindow_data()
+    {
+        QTest::addColumn<bool>("fichaAnterior");
+        QTest::newRow("sheet 0") << false;
+        QTest::newRow("sheet of an earlier opening") << true;
+    }
+    void itemsNeedASheetOfThisWindow()
+    {
+        QFETCH(bool, fichaAnterior);
+        const int anterior = fichaGravada();
+        uNovaVenda::NumID = fichaAnterior ? anterior : 0;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        f.btnInserir->click();
+        f.Excluir1->trigger();
+        QCOMPARE(testdb::scalar("select count(*) from estoqueficha").toInt(), 2);
+        QCOMPARE(itens(anterior), 2);
+    }
+
+    void refusedNewSheetLeavesEarlierSheetsAlone()
+    {
+        const int anterior = fichaGravada();
+        uNovaVenda::NumID = anterior;
+        testdb::exec("create trigger recusa before insert on pedidocliente for each row"
+                     " signal sqlstate '45000' set message_text = 'fichas bloqueadas'");
+        PromptRecorder rec;
+        rec.answers = {ui::Answer::Yes};
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        f.btnNovo->click();
+
+        QVERIFY(rec.lastText().startsWith("fichas bloqueadas"));
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Browse);
+        QVERIFY(!f.btnCancelar->isEnabled() && !f.btnSalvar->isEnabled());
+        QVERIFY(f.btnNovo->isEnabled() && f.btnSair->isEnabled());
+        f.btnInserir->click();
+        QCOMPARE(uNovaVenda::NumID, anterior);
+        QCOMPARE(itens(anterior), 2);
+    }
+
+    void editingAMissingSheetStoresNothing()
+    {
+        testdb::exec("set session sql_mode = ''"); // a server that fills in what a row leaves out
+        TfrmNovaVenda f;
+        QVERIFY_THROWS_EXCEPTION(db::DbError, uNovaVenda::prepararEdicao(f, 999, 10));
+        QCOMPARE(testdb::scalar("select count(*) from pedidocliente").toInt(), 1);
+    }
+
+    void customerIsChosenAndSaved()
+    {
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        f.btnNovo->click();
+        QVERIFY(f.pnlCliente->isHidden());
+        escolhe(f.DBLookupComboBox2, "MARIA DAS DORES");
+        QVERIFY(!f.pnlCliente->isHidden());
+        QCOMPARE(f.lblApelido->text(), "DORINHA");
+        QCOMPARE(f.lblEndereco->text(), "RUA A, 10");
+        QCOMPARE(f.lblCidade->text(), "PATOS - PB");
+        QCOMPARE(f.lblContato1->text(), "(83)99999-0000");
+        digita(f.DBEdit1, "77");
+        f.btnSalvar->click();
+
+        QCOMPARE(testdb::scalar(QStringLiteral("select concat(idCliente, '|', ficha) from pedidocliente where id=%1")
+                                    .arg(uNovaVenda::NumID))
+                     .toString(),
+                 "5|77");
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Browse);
+        QVERIFY(f.btnNovo->isEnabled() && f.btnAlterar->isEnabled() && f.btnSair->isEnabled());
+        QVERIFY(!f.btnSalvar->isEnabled() && !f.btnCancelar->isEnabled());
+        QVERIFY(f.isVisible());
+        f.btnAlterar->click();
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
+        QVERIFY(!f.btnSair->isEnabled());
+    }
+
+    void newCustomerAfterRefreshOnly()
+    {
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        testdb::exec("insert into clientes (nome, rua, numero, bairro, cidade, estado, complemento, contato1, obs,"
+                     " idRef, dataCadastro, ativo) values"
+                     " ('ZULMIRA COSTA', 'RUA C', '1', 'X', 'PATOS', 'PB', '0', '0', '0', 2, now(), 1),"
+                     " ('OUTRO VENDEDOR', 'RUA D', '2', 'X', 'PATOS', 'PB', '0', '0', '0', 3, now(), 1)");
+        QCOMPARE(f.DBLookupComboBox2->findText("ZULMIRA COSTA"), -1);
+        f.btnAtualizar->click();
+        QVERIFY(f.DBLookupComboBox2->findText("ZULMIRA COSTA") >= 0);
+        QCOMPARE(f.DBLookupComboBox2->findText("OUTRO VENDEDOR"), -1);
+    }
+
+    void refusedDueDateKeepsTheSheetInEditing()
+    {
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        f.btnNovo->click();
+        digita(f.DBEdit1, "31");
+        digita(f.DBEdit2, "31022026");
+        f.btnSalvar->click();
+
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY2(rec.lastText().contains("31/02/2026"), qPrintable(rec.lastText())); // the server's own text
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
+        QCOMPARE(f.DBEdit1->text(), "31");
+        QVERIFY(f.btnSalvar->isEnabled());
+
+        digita(f.DBEdit2, "28022026");
+        f.btnSalvar->click();
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(testdb::scalar(QStringLiteral("select concat(ficha, '|', vencimento) from pedidocliente where id=%1")
+                                    .arg(uNovaVenda::NumID))
+                     .toString(),
+                 "31|2026-02-28");
+    }
+
+    void cancelAsksThenClosesTheWindow_data()
+    {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("Yes deletes sheet and items") << true;
+        QTest::newRow("No keeps them") << false;
+    }
+    void cancelAsksThenClosesTheWindow()
+    {
+        QFETCH(bool, sim);
+        PromptRecorder rec;
+        rec.answers = {sim ? ui::Answer::Yes : ui::Answer::No};
+        const int outra = fichaGravada();
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        f.btnNovo->click();
+        const int id = uNovaVenda::NumID;
+        digita(f.edtQt, "4");
+        f.btnInserir->click();
+        digita(f.DBEdit1, "99"); // not posted: dropped either way
+        f.btnCancelar->click();
+
+        QCOMPARE(rec.messages.first().text, "Apagar esta ficha?");
+        QCOMPARE(rec.messages.first().buttons, ui::Buttons::YesNo);
+        QCOMPARE(rec.messages.size(), sim ? 2 : 1);
+        if (sim)
+            QCOMPARE(rec.lastText(), "Apagado com sucesso");
+        QVERIFY(!f.isVisible());
+        QCOMPARE(testdb::scalar(QStringLiteral("select ifnull(group_concat(ficha), '-') from pedidocliente where id=%1")
+                                    .arg(id))
+                     .toString(),
+                 sim ? "-" : "08"); // after the stored sheet 07
+        QCOMPARE(itens(id), sim ? 0 : 1);
+        QCOMPARE(itens(outra), 2);
+    }
+
+    void cancelDeletesSheetAndItemsTogether()
+    {
+        const int id = fichaGravada();
+        // the items cannot be deleted: the sheet must survive with them
+        testdb::exec("create trigger recusa before delete on estoqueficha for each row"
+                     " signal sqlstate '45000' set message_text = 'itens bloqueados'");
+        PromptRecorder rec;
+        rec.answers = {ui::Answer::Yes};
+        TfrmNovaVenda f;
+        uNovaVenda::prepararEdicao(f, id, 10);
+        f.show();
+        f.btnCancelar->click();
+
+        QVERIFY(rec.lastText().startsWith("itens bloqueados"));
+        QVERIFY(f.isVisible());
+        QCOMPARE(testdb::scalar(QStringLiteral("select count(*) from pedidocliente where id=%1").arg(id)).toInt(), 1);
+        QCOMPARE(itens(id), 2);
+    }
+
+    void savingAndCancellingReloadTheSettlement()
+    {
+        PromptRecorder rec;
+        rec.answers = {ui::Answer::Yes};
+        TfrmPrestacaoDeContas prestacao(nullptr);
+        frmPrestacaoDeContas = &prestacao;
+        const auto solta = qScopeGuard([] { frmPrestacaoDeContas = nullptr; });
+        QVERIFY(prestacao.settlement->qryLista->locate("cod", 10));
+        prestacao.btnPesquisarClick();
+        const auto listadas = [&] { return prestacao.settlement->qryPedidos->recordCount(); };
+        QCOMPARE(listadas(), 0);
+
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        f.show();
+        f.btnNovo->click();
+        escolhe(f.DBLookupComboBox2, "MARIA DAS DORES");
+        f.btnInserir->click();
+        f.btnSalvar->click();
+        QCOMPARE(listadas(), 1);
+        QCOMPARE(prestacao.settlement->qryPedidos->asInt("id"), uNovaVenda::NumID);
+
+        f.btnAlterar->click();
+        f.btnCancelar->click();
+        QCOMPARE(listadas(), 0);
+        QCOMPARE(rec.messages.size(), 2);
+    }
+
+    void editingAStoredSheet()
+    {
+        const int id = fichaGravada();
+        TfrmNovaVenda f;
+        uNovaVenda::prepararEdicao(f, id, 10);
+        // stored at once, before anything is changed
+        QCOMPARE(testdb::scalar(QStringLiteral("select ativo from pedidocliente where id=%1").arg(id)).toInt(), 0);
+        f.show();
+        QCOMPARE(uNovaVenda::NumID, id);
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
+        QCOMPARE(f.DBEdit1->text(), "07");
+        QCOMPARE(f.DBEdit2->text(), "01/06/2025");
+        QCOMPARE(f.DBLookupComboBox2->currentText(), "MARIA DAS DORES");
+        QCOMPARE(f.lblApelido->text(), "DORINHA");
+        QCOMPARE(f.lblItens->text(), "02");
+        QCOMPARE(f.lblTotal->text(), "33,00");
+        QCOMPARE(f.DBGrid1->model()->index(0, 1).data().toString(), QStringLiteral("LENÇOL"));
+
+        // items go to the loaded sheet
+        escolhe(f.DBLookupComboBox1, "TOALHA");
+        digita(f.edtQt, "1");
+        f.btnInserir->click();
+        QCOMPARE(testdb::scalar(QStringLiteral("select qnt from estoqueficha where idPedido=%1 and idProduto=1").arg(id))
+                     .toDouble(),
+                 3.0);
+
+        // the opener lets it go without saving: Esc leaves, and the sheet keeps ativo 0
+        QVERIFY(f.btnSair->isEnabled());
+        QTest::keyClick(f.DBGrid1, Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(testdb::scalar(QStringLiteral("select ativo from pedidocliente where id=%1").arg(id)).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestNovaVenda)
+#include "tst_novavenda.moc"
