@@ -1,0 +1,50 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+namespace db {
+class Query;
+}
+
+namespace uLogin {
+inline QString USUARIO; // usuarios.nome of the user who logged in
+inline QString Nivel;   // usuarios.nivel of that user, as text
+} // namespace uLogin
+
+// The login: a name and a password, no buttons. Leaving the password edit checks them; on
+// success it fills the login globals, puts the name on the main window and starts its first
+// refresh of the connections panel, and closes. Any other way out (Esc) ends the program.
+class TfrmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmLogin(QWidget* parent = nullptr);
+
+    QLabel* Image2;
+    QLabel* lfuncao;
+    QLabel* Label4;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label1;
+    QLabel* Label5;
+    QLineEdit* ValorNome;
+    QLineEdit* ValorSenha;
+    db::Query* qryLogin;
+
+    // The check of name and password; a database error escapes as db::DbError.
+    void ValorSenhaExit();
+
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool FormKeyDown(QKeyEvent* e);
+    void senhaDeixada(QFocusEvent* e);
+
+    bool m_checkPending = false;
+    bool m_closed = false;
+};

@@ -1,0 +1,367 @@
+#include "TestDb.h"
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/GlowButton.h"
+#include "platform/ui/Screens.h"
+#include "settlement/uPrestacaoDeContas.h"
+#include "shell/uLogin.h"
+#include "shell/uPrincipal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+// The smallest screen: one edit.
+class TfrmTeste : public TfrmModelo {
+public:
+    explicit TfrmTeste(QWidget* parent) : TfrmModelo(parent), edtNome(new QLineEdit(Panel2))
+    {
+        (new QVBoxLayout(Panel2))->addWidget(edtNome);
+        FormCreate();
+    }
+    QLineEdit* edtNome;
+};
+TfrmTeste* frmTeste = nullptr;
+
+struct Linha {
+    QString nome;
+    QDate data;
+    QTime hora;
+    QString versao;
+};
+
+} // namespace
+
+// The main window, built with a login that fills the login window's edits and runs its check
+// without a modal loop.
+class TestPrincipal : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_previousLogin = TfrmPrincipal::executaLogin;
+        TfrmPrincipal::executaLogin = [this](TfrmPrincipal& p) {
+            TfrmLogin login(&p);
+            login.ValorNome->setText(m_nome);
+            login.ValorSenha->setText(m_senha);
+            login.ValorSenhaExit();
+        };
+    }
+    void cleanupTestCase()
+    {
+        TfrmPrincipal::executaLogin = m_previousLogin;
+        testdb::closeDataModule();
+    }
+
+    void init()
+    {
+        m_database = testdb::freshDatabase();
+        // 1 has routes but is never listed, 2 has no route, 3 has several, 4 never connected;
+        // 3's newest connection row has the older date
+        testdb::exec(
+            "insert into usuarios (id, nome, login, senha, nivel, ativo) values"
+            " (1, 'ADMINISTRADOR', 'ADMIN', 'admin', 1, 1),"
+            " (2, 'AAA SEM ROTA', 'AUX', 'aux', 2, 1),"
+            " (3, 'CARLOS VENDEDOR', 'CARLOS', 'c5', 5, 1),"
+            " (4, 'BENEDITO VENDEDOR', 'BENE', 'b5', 5, 1),"
+            " (5, 'ANA VENDEDORA', 'ANA', 'a5', 5, 1);\n"
+            "insert into rotas (rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) values"
+            " ('CENTRO', '01/2026', 1, 1, 1, 0, 0), ('NORTE', '01/2026', 3, 0, 1, 0, 0),"
+            " ('NORTE', '02/2026', 3, 0, 1, 0, 0), ('NORTE', '03/2026', 3, 1, 1, 0, 0),"
+            " ('SUL', '03/2026', 4, 1, 1, 0, 0), ('OESTE', '03/2026', 5, 1, 1, 0, 0);\n"
+            "insert into logconexao (id, idRef, dtConexao, hrConexao, versao) values"
+            " (1, 1, '2026-03-01', '08:00:00', '9.9'), (2, 2, '2026-03-01', '08:00:00', '9.9'),"
+            " (3, 3, '2026-03-10', '07:15:00', '2.4.0'), (4, 3, '2026-03-09', '19:40:05', '2.4.2'),"
+            " (5, 5, '2026-02-20', '06:30:00', '2.3.7'), (6, 5, '2026-02-21', '06:31:00', '2.3.8')");
+        uLogin::USUARIO.clear();
+        uLogin::Nivel.clear();
+        prompts = std::make_unique<PromptRecorder>();
+    }
+    void cleanup()
+    {
+        principal.reset();
+        prompts.reset();
+    }
+
+    void connectionsPanelListsEachSellerOnceByName()
+    {
+        abre("ADMIN", "admin");
+        QTRY_VERIFY(!principal->atualizandoConexoes());
+        const QList<Linha> esperado = {
+            {"ANA VENDEDORA", {2026, 2, 21}, {6, 31}, "2.3.8"},
+            {"BENEDITO VENDEDOR", {}, {}, ""},
+            {"CARLOS VENDEDOR", {2026, 3, 9}, {19, 40, 5}, "2.4.2"},
+        };
+        confere(esperado);
+        QCOMPARE(principal->memConexao->recNo(), 0);
+        QCOMPARE(principal->DBGrid1->currentIndex().row(), 0);
+        QCOMPARE(principal->DBGrid1->model()->data(principal->DBGrid1->model()->index(2, 2)).toString(), "19:40:05");
+        QVERIFY(prompts->messages.isEmpty());
+
+        // a new refresh replaces the rows
+        testdb::exec("insert into usuarios (id, nome, login, senha, nivel, ativo) values (6, 'ABEL', 'ABEL', 'x', 5, 1);\n"
+                     "insert into rotas (rota, mes, idRef, ativo, veiculo, kminicial, kmfinal)"
+                     " values ('LESTE', '03/2026', 6, 1, 1, 0, 0)");
+        principal->memConexao->last();
+        principal->bntConexoes->click();
+        QTRY_VERIFY(!principal->atualizandoConexoes());
+        QList<Linha> depois = esperado;
+        depois.prepend({"ABEL", {}, {}, ""});
+        confere(depois);
+        QCOMPARE(principal->memConexao->recNo(), 0);
+    }
+
+    // Errors in the refresh are not reported: the list of sellers could not be read, the panel
+    // keeps its rows; a seller's connection could not be read, the panel has the rows before it.
+    void refreshErrorsAreSilent()
+    {
+        abre("ADMIN", "admin");
+        QTRY_VERIFY(!principal->atualizandoConexoes());
+        QCOMPARE(principal->memConexao->recordCount(), 3);
+
+        testdb::exec("rename table rotas to rotas_fora");
+        principal->bntConexoes->click();
+        QTRY_VERIFY(!principal->atualizandoConexoes());
+        QCOMPARE(principal->memConexao->recordCount(), 3);
+
+        testdb::exec("rename table rotas_fora to rotas;\nrename table logconexao to logconexao_fora");
+        principal->bntConexoes->click();
+        QTRY_VERIFY(!principal->atualizandoConexoes());
+        QCOMPARE(principal->memConexao->recordCount(), 0);
+        QVERIFY(prompts->messages.isEmpty());
+    }
+
+    // While the worker waits on the server, the window goes on (timers, its own connection)
+    // and a second click on ATUALIZAR is ignored.
+    void refreshRunsBesideTheWindow()
+    {
+        abre("ADMIN", "admin");
+        QTRY_VERIFY(!principal->atualizandoConexoes());
+        {
+            QSqlQuery lock(db::openCopy("trava"));
+            QVERIFY2(lock.exec("LOCK TABLES logconexao WRITE"), qPrintable(lock.lastError().text()));
+
+            principal->bntConexoes->click();
+            QTRY_VERIFY(esperandoTrava());
+            bool tick = false;
+            QTimer::singleShot(0, [&] { tick = true; });
+            QTRY_VERIFY(tick);
+            QVERIFY(principal->atualizandoConexoes());
+
+            testdb::exec("insert into usuarios (id, nome, login, senha, nivel, ativo) values (6, 'ABEL', 'ABEL', 'x', 5, 1);\n"
+                         "insert into rotas (rota, mes, idRef, ativo, veiculo, kminicial, kmfinal)"
+                         " values ('LESTE', '03/2026', 6, 1, 1, 0, 0)");
+            principal->bntConexoes->click();
+            QVERIFY(lock.exec("UNLOCK TABLES"));
+        }
+        db::closeCopy("trava");
+        QTRY_VERIFY(!principal->atualizandoConexoes());
+        QCOMPARE(principal->memConexao->recordCount(), 3); // the running refresh had read its list
+
+        principal->bntConexoes->click();
+        QTRY_VERIFY(!principal->atualizandoConexoes());
+        QCOMPARE(principal->memConexao->recordCount(), 4);
+        principal->memConexao->first();
+        QCOMPARE(principal->memConexao->asString("nome"), "ABEL");
+    }
+
+    void destroyingTheWindowDuringARefreshIsSafe()
+    {
+        abre("ADMIN", "admin");
+        QVERIFY(principal->atualizandoConexoes()); // the login's refresh
+        principal.reset();
+        QCoreApplication::processEvents(); // its hand-over has no window to go to
+        // the worker's own connection is closed: only the test's remains
+        QTRY_COMPARE(testdb::scalar(QString("select count(*) from information_schema.processlist where db = '%1'")
+                                        .arg(m_database))
+                         .toInt(),
+                     1);
+    }
+
+    void levelGatesUsersAndProducts_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("nivel");
+        QTest::newRow("1 SUPER") << "ADMIN" << "admin" << "1";
+        QTest::newRow("2 AUXILIAR") << "AUX" << "aux" << "2";
+        QTest::newRow("5 VENDEDOR") << "ANA" << "a5" << "5";
+    }
+    void levelGatesUsersAndProducts()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, senha);
+        QFETCH(QString, nivel);
+        abre(login, senha);
+        QCOMPARE(uLogin::Nivel, nivel);
+        QCOMPARE(principal->btnLogoff->text(), uLogin::USUARIO);
+        const bool super = nivel == "1";
+        QCOMPARE(principal->CadUsuario->isEnabled(), super);
+        QCOMPARE(principal->CadProd->isEnabled(), super);
+        QCOMPARE(principal->btnCadUsuario->isEnabled(), super);
+        QCOMPARE(principal->btnCadProduto->isEnabled(), super);
+        for (ui::GlowButton* b : {principal->btnCadCliente, principal->btnCadVeiculos, principal->btnCadRotas,
+                                  principal->AdvGlowButton1, principal->AdvGlowButton3, principal->AdvGlowButton4,
+                                  principal->btnLogoff, principal->btnSair})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+
+        // the actions follow the level when the application is idle
+        uLogin::Nivel = super ? "2" : "1";
+        QTRY_COMPARE(principal->btnCadProduto->isEnabled(), !super);
+        QCOMPARE(principal->btnCadUsuario->isEnabled(), !super);
+    }
+
+    void toolbarAndLabel()
+    {
+        abre("ADMIN", "admin");
+        principal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+        QList<ui::GlowButton*> visiveis;
+        for (ui::GlowButton* b : principal->Panel1->findChildren<ui::GlowButton*>())
+            if (b->isVisible())
+                visiveis.append(b);
+        std::sort(visiveis.begin(), visiveis.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+        QStringList legendas;
+        for (ui::GlowButton* b : visiveis)
+            legendas << b->text();
+        QCOMPARE(legendas, QStringList({"Usuário", "Clientes", "Produtos", "Veiculos", "Rotas", "Pedidos",
+                                        "Prestação de Contas", "Manutenção", "ADMINISTRADOR", "Sair / Exit"}));
+        QVERIFY(principal->AdvGlowButton2->isHidden());
+        QCOMPARE(principal->AdvGlowButton2->text(), "Despesas");
+        QCOMPARE(principal->btnSair->size(), QSize(66, 67));
+        QCOMPARE(principal->Panel1->height(), 71);
+        QCOMPARE(principal->windowTitle(), "RETAGUARDA");
+
+        const QDateTime feito = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+        QCOMPARE(principal->Label11->text(), "Atualizado em " + feito.toString("dd/MM/yyyy - hh:mm:ss"));
+    }
+
+    void exitAsksOnEscAndSairButNotOnTheCloseBox_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("yes");
+        for (const char* how : {"Esc", "Sair / Exit"}) {
+            QTest::addRow("%s, Yes", how) << how << true;
+            QTest::addRow("%s, No", how) << how << false;
+        }
+        QTest::newRow("close box") << "close box" << true;
+    }
+    void exitAsksOnEscAndSairButNotOnTheCloseBox()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, yes);
+        abre("ADMIN", "admin");
+        principal->show();
+        QVERIFY(QTest::qWaitForWindowActive(principal.get()));
+        prompts->answers = {yes ? ui::Answer::Yes : ui::Answer::No};
+        if (how == "Esc") {
+            principal->DBGrid1->setFocus();
+            QTest::keyClick(principal->DBGrid1, Qt::Key_Escape);
+        } else if (how == "Sair / Exit") {
+            QTest::mouseClick(principal->btnSair, Qt::LeftButton);
+        } else {
+            principal->close();
+        }
+        if (how == "close box") {
+            QVERIFY(prompts->messages.isEmpty());
+        } else {
+            QCOMPARE(prompts->messages.size(), 1);
+            const ui::Message m = prompts->messages.first();
+            QCOMPARE(m.text, "Deseja fechar o sistema?");
+            QCOMPARE(m.title, "Atenção");
+            QCOMPARE(m.icon, ui::Icon::Question);
+            QCOMPARE(m.buttons, ui::Buttons::YesNo);
+        }
+        QCOMPARE(principal->isVisible(), !yes);
+    }
+
+    void settlementButtonOpensItsScreen()
+    {
+        abre("ADMIN", "admin");
+        bool aberta = false;
+        QTimer::singleShot(0, [&] {
+            aberta = frmPrestacaoDeContas && frmPrestacaoDeContas->isVisible()
+                     && frmPrestacaoDeContas->parentWidget() == principal.get();
+            frmPrestacaoDeContas->btnSair->click();
+        });
+        QTest::mouseClick(principal->AdvGlowButton3, Qt::LeftButton);
+        QVERIFY(aberta);
+        QVERIFY(!frmPrestacaoDeContas);
+    }
+
+    void aScreenOpenedTwiceIsFresh()
+    {
+        abre("ADMIN", "admin");
+        QStringList vistos;
+        QPointer<TfrmTeste> primeira;
+        for (int vez = 0; vez < 2; ++vez) {
+            QTimer::singleShot(0, [&] {
+                vistos << (frmTeste->isVisible() ? frmTeste->edtNome->text() : "(hidden)");
+                frmTeste->edtNome->setText("DIGITADO");
+                if (!primeira)
+                    primeira = frmTeste;
+                frmTeste->close();
+            });
+            ui::openScreen(principal.get(), frmTeste);
+            QVERIFY(!frmTeste);
+            QVERIFY(!primeira);
+        }
+        QCOMPARE(vistos, QStringList({"", ""}));
+    }
+
+private:
+    void abre(const QString& nome, const QString& senha)
+    {
+        m_nome = nome;
+        m_senha = senha;
+        principal = std::make_unique<TfrmPrincipal>();
+        QVERIFY(!uLogin::USUARIO.isEmpty());
+    }
+
+    void confere(const QList<Linha>& esperado)
+    {
+        db::MemTable* m = principal->memConexao;
+        QCOMPARE(m->recordCount(), esperado.size());
+        for (int i = 0; i < esperado.size(); ++i) {
+            const Linha& e = esperado.at(i);
+            m->moveTo(i);
+            QCOMPARE(m->asString("nome"), e.nome);
+            QCOMPARE(m->value("dtConexao").toDate(), e.data);
+            QCOMPARE(m->value("hrCconexao").toTime(), e.hora);
+            QCOMPARE(m->asString("versao"), e.versao);
+            QCOMPARE(m->isNull("dtConexao"), !e.data.isValid());
+        }
+        m->first();
+    }
+
+    bool esperandoTrava()
+    {
+        return testdb::scalar("select count(*) from information_schema.processlist"
+                              " where state like 'Waiting for table%' and info like '%logconexao%'")
+                   .toInt()
+               == 1;
+    }
+
+    std::function<void(TfrmPrincipal&)> m_previousLogin;
+    QString m_database;
+    QString m_nome;
+    QString m_senha;
+    std::unique_ptr<PromptRecorder> prompts;
+    std::unique_ptr<TfrmPrincipal> principal;
+};
+
+QTEST_MAIN(TestPrincipal)
+#include "tst_principal.moc"

@@ -1,0 +1,174 @@
+#include "TestDb.h"
+#include "shell/Startup.h"
+#include "shell/uDados.h"
+#include "shell/uLogin.h"
+#include "shell/uPrincipal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The windows shown and hidden while the program runs, in order ("+TfrmLogin", "-TfrmLogin", ...).
+class Janelas : public QObject {
+public:
+    Janelas() { qApp->installEventFilter(this); }
+    ~Janelas() override { qApp->removeEventFilter(this); }
+    QStringList vistas;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()
+            && static_cast<QWidget*>(o)->isWindow())
+            vistas << (e->type() == QEvent::Show ? "+" : "-") + QString(o->metaObject()->className());
+        return false;
+    }
+};
+
+// Runs `step` on each turn of the event loop, whichever loop runs, until it returns true.
+void quandoPronto(std::function<bool()> step)
+{
+    auto* t = new QTimer(qApp);
+    QObject::connect(t, &QTimer::timeout, [t, step] {
+        if (step()) {
+            t->stop();
+            t->deleteLater();
+        }
+    });
+    t->start(10);
+}
+
+void usa(const DbSettings& s)
+{
+    qputenv("RETAGUARDA_DB_SERVER", s.server.toUtf8());
+    qputenv("RETAGUARDA_DB_PORT", QByteArray::number(s.port));
+    qputenv("RETAGUARDA_DB_NAME", s.database.toUtf8());
+    qputenv("RETAGUARDA_DB_USER", s.user.toUtf8());
+    qputenv("RETAGUARDA_DB_PASSWORD", s.password.toUtf8());
+}
+
+} // namespace
+
+// The whole program through runRetaguarda(), with its settings in the environment.
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("RETAGUARDA_CONFIG", m_config.filePath("nenhum.ini").toUtf8());
+    }
+    void init()
+    {
+        TerminateRequested = false;
+        uLogin::USUARIO.clear();
+        uLogin::Nivel.clear();
+    }
+
+    void connectionFailureEndsBeforeAnyWindow_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("serverSays");
+        QTest::newRow("server unreachable") << "port" << "Can't connect";
+        QTest::newRow("wrong password") << "password" << "Access denied";
+        QTest::newRow("missing database") << "database" << "Unknown database";
+    }
+    void connectionFailureEndsBeforeAnyWindow()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, serverSays);
+        DbSettings s = testdb::settings("retaguarda_inexistente");
+        if (what == "port")
+            s.port = 1; // nothing listens there
+        if (what == "password")
+            s.password = "senha-errada-8c1f";
+        if (what != "database")
+            s.database = testdb::freshDatabase();
+        testdb::closeDataModule();
+        usa(s);
+
+        PromptRecorder prompts;
+        Janelas janelas;
+        QVERIFY(runRetaguarda() != 0);
+        QCOMPARE(prompts.messages.size(), 1);
+        const ui::Message m = prompts.messages.first();
+        QCOMPARE(m.icon, ui::Icon::Error);
+        QVERIFY2(m.text.contains(serverSays), qPrintable(m.text));
+        QVERIFY2(!m.text.contains(s.password), qPrintable(m.text));
+        QVERIFY(janelas.vistas.isEmpty());
+        QVERIFY(!DataModule1);
+    }
+
+    void escInTheLoginEndsWithoutTheMainWindow()
+    {
+        DbSettings s = testdb::settings(comUsuario());
+        usa(s);
+        quandoPronto([] {
+            auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+            if (!login || !login->isActiveWindow())
+                return false;
+            QTest::keyClick(login->ValorNome, Qt::Key_Escape);
+            return true;
+        });
+        PromptRecorder prompts;
+        Janelas janelas;
+        QCOMPARE(runRetaguarda(), 0);
+        QVERIFY(TerminateRequested);
+        QCOMPARE(janelas.vistas, QStringList({"+TfrmLogin", "-TfrmLogin"}));
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(!DataModule1);
+        QVERIFY(!frmPrincipal);
+    }
+
+    // The login first; after it the main window, maximised, until its close box ends the program.
+    void loginThenMainWindowUntilItsCloseBox()
+    {
+        usa(testdb::settings(comUsuario()));
+        quandoPronto([] {
+            auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+            if (!login || !login->isActiveWindow())
+                return false;
+            QTest::keyClicks(login->ValorNome, "admin");
+            QTest::keyClick(login->ValorNome, Qt::Key_Return);
+            QTest::keyClicks(login->ValorSenha, "admin");
+            QTest::keyClick(login->ValorSenha, Qt::Key_Return);
+            return true;
+        });
+        bool maximised = false;
+        quandoPronto([&] {
+            if (!frmPrincipal || !frmPrincipal->isVisible())
+                return false;
+            maximised = frmPrincipal->isMaximized();
+            frmPrincipal->close();
+            return true;
+        });
+        PromptRecorder prompts;
+        Janelas janelas;
+        QCOMPARE(runRetaguarda(), 0);
+        QCOMPARE(janelas.vistas, QStringList({"+TfrmLogin", "-TfrmLogin", "+TfrmPrincipal", "-TfrmPrincipal"}));
+        QVERIFY(maximised);
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(uLogin::USUARIO, "ADMINISTRADOR");
+        QVERIFY(!DataModule1);
+    }
+
+private:
+    // A fresh database with the user ADMIN / admin, the data module closed again.
+    QString comUsuario()
+    {
+        const QString name = testdb::freshDatabase();
+        testdb::exec("insert into usuarios (id, nome, login, senha, nivel, ativo)"
+                     " values (1, 'ADMINISTRADOR', 'ADMIN', 'admin', 1, 1)");
+        testdb::closeDataModule();
+        return name;
+    }
+
+    QTemporaryDir m_config;
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
