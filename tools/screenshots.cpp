@@ -1,0 +1,129 @@
+// retaguarda-screenshots OUTDIR [USUARIO SENHA]
+//
+// Renders the program's windows offscreen to OUTDIR/<name>.png, on the database of the program's
+// usual settings (see shell/Settings.h), logged in as USUARIO with SENHA; without those two
+// arguments the user comes from $RETAGUARDA_SHOTS_USER and $RETAGUARDA_SHOTS_PASSWORD.
+// A new screen is one more line in `telas` below.
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Prompt.h"
+#include "shell/Settings.h"
+#include "shell/uDados.h"
+#include "shell/uLogin.h"
+#include "shell/uPrincipal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <cstdio>
+
+namespace {
+
+struct Sessao {
+    TfrmPrincipal& principal;
+    QString usuario;
+    QString senha;
+};
+
+void espera(const std::function<bool()>& pronto)
+{
+    while (!pronto())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// The window as the user sees it: shown, laid out, painted.
+QPixmap foto(QWidget& w)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    const QPixmap pix = w.grab();
+    w.hide();
+    return pix;
+}
+
+QPixmap login(const Sessao& s)
+{
+    TfrmLogin l(&s.principal);
+    l.ValorNome->setText(s.usuario);
+    l.ValorSenha->setText(s.senha);
+    return foto(l);
+}
+
+QPixmap principal(const Sessao& s)
+{
+    s.principal.resize(1280, 720);
+    espera([&] { return !s.principal.atualizandoConexoes(); });
+    return foto(s.principal);
+}
+
+const struct {
+    const char* nome;
+    QPixmap (*render)(const Sessao&);
+} telas[] = {
+    {"login", login},
+    {"principal", principal},
+};
+
+int fotografa(const QString& pasta, const QString& usuario, const QString& senha)
+{
+    QStringList avisos;
+    DataModule1 = new TDataModule1(loadSettings(&avisos));
+    TfrmPrincipal::executaLogin = [&](TfrmPrincipal& p) {
+        TfrmLogin l(&p);
+        l.ValorNome->setText(usuario);
+        l.ValorSenha->setText(senha);
+        l.ValorSenhaExit();
+    };
+    TfrmPrincipal p;
+    if (uLogin::USUARIO.isEmpty()) {
+        std::fprintf(stderr, "login de %s recusado\n", qPrintable(usuario));
+        return 1;
+    }
+    const Sessao sessao{p, usuario, senha};
+    for (const auto& t : telas) {
+        const QString arquivo = QDir(pasta).filePath(QLatin1String(t.nome) + QStringLiteral(".png"));
+        if (!t.render(sessao).save(arquivo)) {
+            std::fprintf(stderr, "não foi possível gravar %s\n", qPrintable(arquivo));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(arquivo));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2 && args.size() != 4) {
+        std::fprintf(stderr, "uso: retaguarda-screenshots PASTA [USUARIO SENHA]\n");
+        return 2;
+    }
+    const QString usuario = args.size() == 4 ? args.at(2) : qEnvironmentVariable("RETAGUARDA_SHOTS_USER");
+    const QString senha = args.size() == 4 ? args.at(3) : qEnvironmentVariable("RETAGUARDA_SHOTS_PASSWORD");
+    if (!QDir().mkpath(args.at(1))) {
+        std::fprintf(stderr, "não foi possível criar %s\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    // a message box would wait for a click nobody gives: print it instead
+    ui::Prompt::setHandler([](const ui::Message& m) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(m.title), qPrintable(m.text));
+        return m.buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::No;
+    });
+    int rc;
+    try {
+        rc = fotografa(args.at(1), usuario, senha);
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        rc = 1;
+    }
+    frmPrincipal = nullptr;
+    delete DataModule1;
+    DataModule1 = nullptr;
+    return rc;
+}
