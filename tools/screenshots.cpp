@@ -5,7 +5,10 @@
 // arguments the user comes from $RETAGUARDA_SHOTS_USER and $RETAGUARDA_SHOTS_PASSWORD.
 // A new screen is one more line in `telas` below.
 
+#include "orders/uNovaVenda.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
@@ -57,12 +60,30 @@ QPixmap principal(const Sessao& s)
     return foto(s.principal);
 }
 
+// A sheet of the newest route that has one with several items, opened for correction as the
+// settlement does it; what opening it stores is rolled back.
+QPixmap novaVenda(const Sessao& s)
+{
+    db::Query ficha;
+    ficha.sql << "select pedidocliente.id, pedidocliente.rota from pedidocliente"
+              << "join estoqueficha on estoqueficha.idPedido = pedidocliente.id"
+              << "where pedidocliente.idCliente > 0"
+              << "group by pedidocliente.id having count(*) >= 4"
+              << "order by pedidocliente.rota desc, pedidocliente.id limit 1";
+    ficha.open();
+    db::Transaction nadaFica;
+    TfrmNovaVenda f(&s.principal);
+    uNovaVenda::prepararEdicao(f, ficha.asInt("id"), ficha.asInt("rota"));
+    return foto(f);
+}
+
 const struct {
     const char* nome;
     QPixmap (*render)(const Sessao&);
 } telas[] = {
     {"login", login},
     {"principal", principal},
+    {"novavenda", novaVenda},
 };
 
 int fotografa(const QString& pasta, const QString& usuario, const QString& senha)
