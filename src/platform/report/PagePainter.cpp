@@ -2,6 +2,7 @@
 
 #include "platform/report/Report.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -111,7 +112,13 @@ bool printPages(QPagedPaintDevice& device, const Report& report, int from, int t
 
 bool savePdf(const Report& report, const QString& path)
 {
-  QPdfWriter writer(path);
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && savePdf(report, file) && file.flush();
+}
+
+bool savePdf(const Report& report, QIODevice& device)
+{
+  QPdfWriter writer(&device);
   writer.setTitle(report.settings().title);
   writer.setCreator(QStringLiteral("RETAGUARDA"));
   writer.setPageLayout(pageLayout(report));

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPageLayout>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -25,5 +26,6 @@ QImage pageImage(const Report& report, int index, int dpi);
 // page is larger than the paper's printable area. False when the device could not be painted on.
 bool printPages(QPagedPaintDevice& device, const Report& report, int from, int to);
 bool savePdf(const Report& report, const QString& path);
+bool savePdf(const Report& report, QIODevice& device); // an open device: a file, a buffer, standard output
 
 }

@@ -59,9 +59,13 @@ QStringList pageTexts(const Report& report)
 bool saveText(const Report& report, const QString& path)
 {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && saveText(report, file) && file.flush();
+}
+
+bool saveText(const Report& report, QIODevice& device)
+{
   const QByteArray bytes = (pageTexts(report).join(u'\f') + u'\n').toUtf8();
-  return file.write(bytes) == bytes.size() && file.flush();
+  return device.write(bytes) == bytes.size();
 }
 
 }

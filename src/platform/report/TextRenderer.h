@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 namespace report {
 
 class Report;
@@ -18,5 +20,6 @@ QStringList pageTexts(const Report& report);
 
 // All pages in one UTF-8 file, separated by form feeds.
 bool saveText(const Report& report, const QString& path);
+bool saveText(const Report& report, QIODevice& device); // an open device: a file, a buffer, standard output
 
 }
