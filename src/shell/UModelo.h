@@ -12,7 +12,7 @@ class Query;
 }
 
 namespace UModelo {
-inline QString traco; // the report rule: 96 dashes
+inline QString traco = QString(96, QLatin1Char('-')); // the report rule; reports print it without any window too
 inline int linha = 0; // the report line the next body line goes on
 } // namespace UModelo
 
