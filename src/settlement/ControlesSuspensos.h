@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Dataset.h"
+#include "platform/format/Money.h"
 
 // Suspends a dataset's display updates while a step walks its rows, also when the step fails.
 class ControlesSuspensos {
@@ -12,3 +13,12 @@ public:
 private:
     db::Dataset* m_ds;
 };
+
+// Adds `field` of every row of `ds` to `total`, then goes back to the first row.
+inline void soma(db::Dataset* ds, const QString& field, Money& total)
+{
+    ControlesSuspensos suspenso(ds);
+    for (ds->first(); !ds->eof(); ds->next())
+        total += ds->asDouble(field);
+    ds->first();
+}

@@ -2,9 +2,11 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/GlowButton.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace paineis {
@@ -86,6 +88,46 @@ ui::DBGrid* grade(const QString& name, db::Dataset* ds, const QVector<db::Column
     g->setTextElideMode(Qt::ElideNone);
     g->setWordWrap(false);
     return g;
+}
+
+ui::GlowButton* botao(const QString& name, const QString& caption, const QIcon& icon)
+{
+    auto* b = new ui::GlowButton(caption);
+    b->setObjectName(name);
+    b->setIcon(icon);
+    return b;
+}
+
+QWidget* aba(QLayout* box)
+{
+    auto* page = new QWidget;
+    box->setContentsMargins(4, 4, 4, 4);
+    page->setLayout(box);
+    return page;
+}
+
+QLabel* faixa(const QString& text)
+{
+    QLabel* l = legenda(text);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, QColor(0, 0, 128));
+    p.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(p);
+    l->setAlignment(Qt::AlignCenter);
+    l->setContentsMargins(4, 3, 4, 3);
+    return l;
+}
+
+QMenu* menuDaGrade(ui::DBGrid* grid, const QString& name, const QString& action, const QString& caption)
+{
+    auto* menu = new QMenu(grid);
+    menu->setObjectName(name);
+    menu->addAction(caption)->setObjectName(action);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+                     [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+    return menu;
 }
 
 } // namespace paineis

@@ -6,7 +6,10 @@
 #include <QVector>
 
 class QGridLayout;
+class QIcon;
 class QLabel;
+class QLayout;
+class QMenu;
 class QWidget;
 
 namespace db {
@@ -14,7 +17,8 @@ class Dataset;
 }
 namespace ui {
 class DBGrid;
-}
+class GlowButton;
+} // namespace ui
 
 // The pieces the settlement window's tabs are built from.
 namespace paineis {
@@ -39,5 +43,17 @@ QWidget* totalAcima(const QString& name, QLabel*& value);
 
 // A read-only grid named `name` on `ds`, with its columns.
 ui::DBGrid* grade(const QString& name, db::Dataset* ds, const QVector<db::Column>& columns);
+
+// A glow button named `name`.
+ui::GlowButton* botao(const QString& name, const QString& caption, const QIcon& icon);
+
+// A tab page laid out by `box`, with the tabs' margins.
+QWidget* aba(QLayout* box);
+
+// A navy strip with `text` in white bold: the header over a list.
+QLabel* faixa(const QString& text);
+
+// The context menu `name` of `grid`, with one entry `caption` named `action`; returns the menu.
+QMenu* menuDaGrade(ui::DBGrid* grid, const QString& name, const QString& action, const QString& caption);
 
 } // namespace paineis

@@ -21,7 +21,12 @@ Settlement::Settlement(QObject* parent)
     : QObject(parent), qryLista(query(this, "qryLista")), qryPedidos(query(this, "qryPedidos")),
       qryAvista(query(this, "qryAvista")), qryCobrancas(query(this, "qryCobrancas")),
       qryRepasses(query(this, "qryRepasses")), qryNaoCobradas(query(this, "qryNaoCobradas")),
-      memCobranca(new db::MemTable(this))
+      memCobranca(new db::MemTable(this)), qryRotaIn(query(this, "qryRotaIn")), qryRotaFn(query(this, "qryRotaFn")),
+      qryDevolvidos(query(this, "qryDevolvidos")), qryCliDev(query(this, "qryCliDev")),
+      qItensDev(query(this, "qItensDev")), memEstoque(new db::MemTable(this)), memVendas(new db::MemTable(this)),
+      memDevolucoes(new db::MemTable(this)), qryDespesas(query(this, "qryDespesas")),
+      memDespesas(new db::MemTable(this)), qryPed(query(this, "qryPed")), qryCobDia(query(this, "qryCobDia")),
+      qryRepDia(query(this, "qryRepDia")), qryValorDevolucoes(query(this, "qryValorDevolucoes"))
 {
     setObjectName(QStringLiteral("Settlement"));
     qryLista->sql << "select  rotas.id AS cod, CONCAT(rotas.rota,' - ', usuarios.nome) as vendedor,rotas.idRef"
@@ -35,6 +40,9 @@ Settlement::Settlement(QObject* parent)
     memCobranca->addField(QStringLiteral("DESCRICAO"), db::FieldKind::Text);
     memCobranca->addField(QStringLiteral("VALOR"), db::FieldKind::Float);
     memCobranca->setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("##,##0.00"));
+    defineEstoque();
+    defineDespesas();
+    defineDiario();
 }
 
 void Settlement::AbreLista()
@@ -82,7 +90,11 @@ void Settlement::Pesquisar()
 void Settlement::etapas()
 {
     Vendas();
+    estoqueDevolucoes();
     cobranca();
+    despesas();
+    diario();
+    resultado();
 }
 
 void Settlement::Cobranca()
@@ -90,11 +102,24 @@ void Settlement::Cobranca()
     exclusivo([this] { cobranca(); });
 }
 
-void Settlement::Vendas()
+void Settlement::EstoqueDevolucoes()
 {
-    ValorVendas = Money();
-    ValorComissao = Money();
-    qryPedidos->sql = QStringList{
+    exclusivo([this] { estoqueDevolucoes(); });
+}
+
+void Settlement::AtualizaDespesas()
+{
+    exclusivo([this] { atualizaDespesas(); });
+}
+
+void Settlement::Diario()
+{
+    exclusivo([this] { diario(); });
+}
+
+QStringList Settlement::sqlFichas(qint64 rota, const QStringList& filtro)
+{
+    QStringList sql{
         "select estoqueficha.idPedido, pedidocliente.*, clientes.nome, usuarios.nome as vendedor",
         ",sum(estoqueficha.preco*estoqueficha.qnt) valor1",
         "from estoqueficha",
@@ -103,11 +128,17 @@ void Settlement::Vendas()
         "inner join clientes on clientes.id = pedidocliente.idCliente",
         "inner join usuarios on usuarios.id = pedidocliente.idRef",
         "inner join rotas on rotas.id = pedidocliente.rota",
-        "and pedidocliente.rota=" + QString::number(rota()),
-        "group by estoqueficha.idPedido",
-        "order by cast(pedidocliente.ficha as UNSIGNED)",
-        "LIMIT 500",
+        "and pedidocliente.rota=" + QString::number(rota),
     };
+    return sql << filtro << "group by estoqueficha.idPedido" << "order by cast(pedidocliente.ficha as UNSIGNED)"
+               << "LIMIT 500";
+}
+
+void Settlement::Vendas()
+{
+    ValorVendas = Money();
+    ValorComissao = Money();
+    qryPedidos->sql = sqlFichas(rota());
     {
         ControlesSuspensos suspenso(qryPedidos);
         qryPedidos->close();

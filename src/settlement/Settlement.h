@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/format/Money.h"
 
+#include <QDate>
 #include <QObject>
+#include <QStringList>
 
 namespace db {
 class Query;
@@ -30,6 +32,35 @@ public:
     // Collections by payment form: CODFORMA, DESCRICAO, VALOR; always the five forms, in code order.
     db::MemTable* memCobranca;
 
+    // Stock and returns. The stock loaded, and the stock history (loaded products never sold,
+    // then loaded and sold ones), in name order.
+    db::Query* qryRotaIn;
+    db::Query* qryRotaFn;
+    // Quantity taken back on the route per product: id, nome, qnt.
+    db::Query* qryDevolvidos;
+    // Sheets with goods taken back on the route, and the items taken back from the current one.
+    db::Query* qryCliDev;
+    db::Query* qItensDev;
+    // id, nome, preco, qnt (loaded), qtvendida, qtDevolvida (empty until something comes back)
+    // and SaldoFinal = qnt - qtvendida + qtDevolvida, calculated.
+    db::MemTable* memEstoque;
+    db::MemTable* memVendas;     // idProduto, nome, qnt: sold on the route's sheets
+    db::MemTable* memDevolucoes; // idProduto, nome, qnt: taken back on the route
+
+    // Expenses of the route in payment-date order, and their sum per type: codDespesa, despesa,
+    // valor; always the nine types, in code order.
+    db::Query* qryDespesas;
+    db::MemTable* memDespesas;
+
+    // The daily view of DataDiario: sheets issued, collections and transfers recorded that day.
+    db::Query* qryPed;
+    db::Query* qryCobDia;
+    db::Query* qryRepDia;
+    QDate DataDiario = QDate::currentDate();
+
+    // The value of each item taken back on the route: devolveu times its sheet price.
+    db::Query* qryValorDevolucoes;
+
     // Set by each search.
     Money ValorVendas;   // sum of the sheets' values
     Money ValorComissao; // the seller's 30 % of ValorVendas (0 unless ValorVendas is above zero)
@@ -41,6 +72,11 @@ public:
     Money TotalRepasses;
     Money TotalNaoCobrado;
     qint64 RotaDaVenda = 0; // the earlier route whose sheets are collected on this one; 0 when none
+    // Set by each expense totals step.
+    Money VlDespesas;
+    // The route's result as the last search left it; saving or deleting later changes neither.
+    Money DespesasResultado; // VlDespesas
+    Money ValorDevolucoes;   // what the goods taken back on the route are worth at their sheet price
 
     Money LiquidoVendas() const { return ValorVendas - ValorComissao; }
 
@@ -56,6 +92,19 @@ public:
     void Pesquisar();
     // The collections step alone (also run by the search).
     void Cobranca();
+    // The stock and returns step alone (also run by the search).
+    void EstoqueDevolucoes();
+    // Deletes the returned item that is the current row of qItensDev, if there is one, and
+    // reloads the items; the stock figures stay as they are until the next stock step.
+    void ExcluiDevolucao();
+    // The expense totals step alone; also run after every save and deletion.
+    void AtualizaDespesas();
+    // Records an expense of the chosen route; `valor` is the amount as typed.
+    void SalvaDespesa(const QString& valor, int tipoLanc, const QDate& dtPagamento, const QString& Detalhes);
+    // Deletes the expense that is the current row of qryDespesas, if there is one.
+    void ExcluiDespesa();
+    // The daily view alone, for DataDiario.
+    void Diario();
 
 Q_SIGNALS:
     // A step has set its totals and (re)opened its datasets: time to show them.
@@ -64,6 +113,21 @@ Q_SIGNALS:
 private:
     void etapas();
     void Vendas();
+    // The sheets of route `rota` with their values, in sheet-number order, at most 500; `filtro`
+    // narrows them (lines that go after the route's join).
+    static QStringList sqlFichas(qint64 rota, const QStringList& filtro = {});
+    // Entries of kinds and days that `filtro` chooses, recorded on the route given as :id, in
+    // customer-name order; with their payment form or without.
+    static QStringList sqlEntradasPorCliente(bool comForma, const QStringList& filtro);
+    void defineEstoque();
+    void estoqueDevolucoes();
+    void itensDevolvidos();
+    void defineDespesas();
+    void despesas();
+    void atualizaDespesas();
+    void defineDiario();
+    void diario();
+    void resultado();
     void cobranca();
     void achaRotaDaVenda();
     void vendasAVista();
@@ -76,4 +140,7 @@ private:
     template <class Step> void exclusivo(Step step);
     bool m_ocupado = false;
     bool m_pendente = false;
+    // The qryCliDev row whose items qItensDev holds: its load and its row.
+    quint64 m_cliDevCarga = 0;
+    int m_cliDevLinha = -1;
 };

@@ -58,13 +58,6 @@ QStringList sqlPorFicha(char repasse)
     return sql;
 }
 
-QStringList sqlAVista()
-{
-    return QStringList{"select prestacaoconta.id", ",pedidocliente.ficha", ",prestacaoconta.codForma"}
-           << sqlColunasEntrada << sqlOrigemEntrada << "and prestacaoconta.repasse='A'"
-           << "order by clientes.nome;";
-}
-
 const QStringList sqlNaoCobradas = {
     "select ",
     "pedidocliente.id",
@@ -96,16 +89,15 @@ void abre(db::Query* q, qint64 rota)
     q->open();
 }
 
-// Adds `field` of every row of `q` to `total`, then goes back to the first row.
-void soma(db::Query* q, const QString& field, Money& total)
-{
-    ControlesSuspensos suspenso(q);
-    for (q->first(); !q->eof(); q->next())
-        total += q->asDouble(field);
-    q->first();
-}
-
 } // namespace
+
+QStringList Settlement::sqlEntradasPorCliente(bool comForma, const QStringList& filtro)
+{
+    QStringList sql{"select prestacaoconta.id", ",pedidocliente.ficha"};
+    if (comForma)
+        sql << ",prestacaoconta.codForma";
+    return sql << sqlColunasEntrada << sqlOrigemEntrada << filtro << "order by clientes.nome;";
+}
 
 void Settlement::cobranca()
 {
@@ -142,7 +134,7 @@ void Settlement::achaRotaDaVenda()
 void Settlement::vendasAVista()
 {
     TotalAv = LiquidoAv = ComissaoAv = Money();
-    qryAvista->sql = sqlAVista();
+    qryAvista->sql = sqlEntradasPorCliente(true, {"and prestacaoconta.repasse='A'"});
     abre(qryAvista, rota());
     {
         ControlesSuspensos suspenso(qryAvista);

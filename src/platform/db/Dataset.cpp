@@ -81,6 +81,8 @@ QString Dataset::displayText(int row, int col) const
         return QString();
     const FieldDef& f = m_fields.at(col);
     switch (f.kind) {
+    case FieldKind::Integer:
+        return f.displayFormat.isEmpty() ? v.toString() : fmt::formatFloat(f.displayFormat, v.toDouble());
     case FieldKind::Float:
         if (!f.displayFormat.isEmpty())
             return fmt::formatFloat(f.displayFormat, v.toDouble());

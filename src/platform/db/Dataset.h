@@ -12,7 +12,7 @@ enum class FieldKind { Integer, Float, Text, Date, DateTime, Time, Other };
 struct FieldDef {
     QString name;
     FieldKind kind = FieldKind::Text;
-    QString displayFormat; // a number pattern for Float fields; empty shows the plain value
+    QString displayFormat; // a number pattern for Float and Integer fields; empty shows the plain value
     bool calculated = false;
 };
 
