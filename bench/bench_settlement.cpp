@@ -7,6 +7,7 @@
 // The route defaults to the newest one, which bench/gen_large.sql makes the large route.
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlParams.h"
 #include "settlement/Settlement.h"
@@ -62,18 +63,29 @@ Statement statementOf(const QStringList& sql, const std::function<QVariant(const
     return st;
 }
 
-// What the search sent to the server for the chosen route: the statements of its datasets as the
-// search left them, and the sale-route look-up, which runs on a temporary query.
+// What the search sent to the server for the chosen route, in its order: the statements of its
+// datasets as the search left them, the sale-route look-up, which runs on a temporary query, and
+// the quantity sold per product, which the stock step runs on qryRotaFn before the stock history.
+// The expenses are read twice: opened by the search, re-read by the expense totals step.
 QVector<Statement> statementsOf(Settlement& s)
 {
     QVector<Statement> out;
+    const auto add = [&out](db::Query* q) {
+        if (q->active())
+            out.append(statementOf(q->sql, [q](const QString& name) { return q->param(name); }));
+    };
+    add(s.qryPedidos);
+    add(s.qryRotaIn);
+    out.append(statementOf(Settlement::sqlVendidoPorProduto(s.rota()), [](const QString&) { return QVariant(); }));
+    for (db::Query* q : {s.qryRotaFn, s.qryDevolvidos, s.qryCliDev, s.qItensDev})
+        add(q);
     out.append(statementOf({"select id from rotas where  idRef=:idRef", "and id<:id", "order by id desc limit 2"},
                            [&](const QString& name) -> QVariant {
                                return name.toLower() == QLatin1String("idref") ? s.vendedor() : s.rota();
                            }));
-    for (db::Query* q : {s.qryPedidos, s.qryAvista, s.qryCobrancas, s.qryRepasses, s.qryNaoCobradas})
-        if (q->active())
-            out.append(statementOf(q->sql, [q](const QString& name) { return q->param(name); }));
+    for (db::Query* q : {s.qryAvista, s.qryCobrancas, s.qryRepasses, s.qryNaoCobradas, s.qryDespesas, s.qryDespesas,
+                         s.qryPed, s.qryCobDia, s.qryRepDia, s.qryValorDevolucoes})
+        add(q);
     return out;
 }
 
@@ -141,12 +153,18 @@ int main(int argc, char** argv)
         if (!s.temRota())
             throw db::DbError(QStringLiteral("the database has no route"));
         s.Pesquisar();
+        // the daily view on the day of the first sheet, so that it has something to read
+        s.DataDiario = s.qryPedidos->value(QStringLiteral("emissao")).toDate();
+        s.Pesquisar();
         const QVector<Statement> statements = statementsOf(s);
         out << "route " << s.rota() << ": " << s.qryPedidos->recordCount() << " sheets, "
             << s.qryCobrancas->recordCount() << " collections, " << s.qryAvista->recordCount() << " cash sales, "
             << s.qryRepasses->recordCount() << " transfers, "
-            << (s.qryNaoCobradas->active() ? s.qryNaoCobradas->recordCount() : 0) << " uncollected; "
-            << statements.size() << " statements" << Qt::endl;
+            << (s.qryNaoCobradas->active() ? s.qryNaoCobradas->recordCount() : 0) << " uncollected, "
+            << s.memEstoque->recordCount() << " stock lines, " << s.qryValorDevolucoes->recordCount()
+            << " items taken back, " << s.qryDespesas->recordCount() << " expenses, " << s.qryPed->recordCount()
+            << " sheets on " << s.DataDiario.toString(Qt::ISODate) << "; " << statements.size() << " statements"
+            << Qt::endl;
 
         const int rounds = std::max(1, args.value("rounds").toInt());
         for (int i = 0; i < 3; ++i) { // warm the server's caches and the driver

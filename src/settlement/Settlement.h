@@ -106,6 +106,10 @@ public:
     // The daily view alone, for DataDiario.
     void Diario();
 
+    // The stock step's first statement on qryRotaFn, the quantity sold per product of route
+    // `rota`; the step then gives qryRotaFn the stock history.
+    static QStringList sqlVendidoPorProduto(qint64 rota);
+
 Q_SIGNALS:
     // A step has set its totals and (re)opened its datasets: time to show them.
     void etapaConcluida();

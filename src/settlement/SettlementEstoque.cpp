@@ -45,19 +45,6 @@ QStringList sqlEstoqueInicial(const QString& rota)
     };
 }
 
-QStringList sqlVendidoPorProduto(const QString& rota)
-{
-    return {
-        "select estoqueficha.idProduto,",
-        "produtos.nome, sum(estoqueficha.qnt) qnt",
-        "from estoqueficha",
-        "left join produtos on produtos.id = estoqueficha.idProduto",
-        "where estoqueficha.idPedido in (select id from pedidocliente where rota = " + rota + ")",
-        "group by estoqueficha.idProduto",
-        "order by produtos.nome",
-    };
-}
-
 QStringList sqlHistorico(const QString& rota)
 {
     return {
@@ -95,6 +82,19 @@ QStringList sqlHistorico(const QString& rota)
 }
 
 } // namespace
+
+QStringList Settlement::sqlVendidoPorProduto(qint64 rota)
+{
+    return {
+        "select estoqueficha.idProduto,",
+        "produtos.nome, sum(estoqueficha.qnt) qnt",
+        "from estoqueficha",
+        "left join produtos on produtos.id = estoqueficha.idProduto",
+        "where estoqueficha.idPedido in (select id from pedidocliente where rota = " + QString::number(rota) + ")",
+        "group by estoqueficha.idProduto",
+        "order by produtos.nome",
+    };
+}
 
 void Settlement::defineEstoque()
 {
@@ -161,7 +161,7 @@ void Settlement::estoqueDevolucoes()
     qryRotaIn->open();
 
     qryRotaFn->close();
-    qryRotaFn->sql = sqlVendidoPorProduto(cod);
+    qryRotaFn->sql = sqlVendidoPorProduto(rota());
     qryRotaFn->open();
     memVendas->open();
     {
