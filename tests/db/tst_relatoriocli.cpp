@@ -1,0 +1,225 @@
+#include "TestDb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// retaguarda-relatorios, run as the month-end batch runs it, on a small route: route 1 of João
+// with sheets 7 and 8, a collection and an expense; route 2 has no expenses.
+static const char* const fixture = R"(
+insert into usuarios (id, nome, login, senha, nivel, ativo) values (2, 'JOÃO VENDEDOR', 'JOAO', 'x', 5, 1);
+insert into clientes (id, nome, rua, numero, bairro, cidade, estado, complemento, contato1, contato2, obs, idRef, dataCadastro, ativo) values
+ (1, 'ANA SOUZA', 'RUA DAS FLORES', '10', 'CENTRO', 'ITABUNA', 'BA', 'CASA', '(73)99999-0001', '', '0', 2, '2024-01-02', 1);
+insert into produtos (id, nome, preco, ativo) values (1, 'ARROZ 5KG', 25.00, 1), (2, 'CAFÉ TORRADO 500G', 12.50, 1);
+insert into rotas (id, rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) values
+ (1, 'ROTA SUL', 'MAR', 2, 1, 1, 0, 0), (2, 'ROTA NORTE', 'ABR', 2, 1, 1, 0, 0);
+insert into pedidocliente (id, idCliente, ficha, vencimento, emissao, situacao, prestouConta, resta, idRef, rota, dataCadastro, ativo) values
+ (10, 1, '7', '2024-06-01', '2024-03-05', 0, 0, 0, 2, 1, '2024-03-05 14:30:00', 1),
+ (11, 1, '08', '2024-06-01', '2024-03-05', 0, 0, 0, 2, 1, '2024-03-05 15:30:00', 1),
+ (20, 1, '1', '2024-07-01', '2024-04-05', 0, 0, 0, 2, 2, '2024-04-05 15:30:00', 1);
+insert into estoqueficha (idPedido, idProduto, preco, qnt) values (10, 1, 25, 1), (11, 2, 12.5, 3), (20, 1, 25, 1);
+insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma, idRotaCobranca) values
+ (10, '2024-03-07', '2024-03-07 09:15:00', 25, 'N', 1, 1);
+insert into despesas (idRota, dtPagamento, valor, tipoLanc, Detalhes) values (1, '2024-03-06', 80.00, 1, 'POSTO')
+)";
+
+namespace {
+
+struct Execucao {
+    int codigo = -1;
+    QByteArray saida;
+    QString erros;
+};
+
+} // namespace
+
+class TestRelatorioCli : public QObject {
+    Q_OBJECT
+
+    QString m_banco;
+    QTemporaryDir m_pasta;
+
+    static QString programa()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/../retaguarda-relatorios");
+    }
+
+    Execucao executa(const QStringList& args, const DbSettings& s)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("RETAGUARDA_CONFIG", m_pasta.filePath("nenhum.ini"));
+        env.insert("RETAGUARDA_DB_SERVER", s.server);
+        env.insert("RETAGUARDA_DB_PORT", QString::number(s.port));
+        env.insert("RETAGUARDA_DB_NAME", s.database);
+        env.insert("RETAGUARDA_DB_USER", s.user);
+        env.insert("RETAGUARDA_DB_PASSWORD", s.password);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(programa(), args);
+        Execucao e;
+        if (!p.waitForFinished(60000))
+            return e;
+        e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        e.saida = p.readAllStandardOutput();
+        e.erros = QString::fromUtf8(p.readAllStandardError());
+        return e;
+    }
+    Execucao executa(const QStringList& args) { return executa(args, testdb::settings(m_banco)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo::exists(programa()), "build retaguarda-relatorios first");
+        QVERIFY(m_pasta.isValid());
+    }
+    void init()
+    {
+        m_banco = testdb::freshDatabase();
+        testdb::exec(fixture);
+    }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    void writesEachReportAsText_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("linha5");
+        QTest::newRow("fichas") << QStringList{"--relatorio", "fichas"} << "RELAÇÃO DE PRODUTOS"
+                                << "IMPRESSO POR: JOSÉ DE SÁ" << "REGISTRO: 10";
+        QTest::newRow("ficha") << QStringList{"--relatorio", "ficha", "--ficha", "8"} << "IMPRESSAO DE FICHA DE VENDA"
+                               << "IMPRESSO POR: JOSE DE SA" << "REGISTRO: 11";
+        QTest::newRow("cobrancas") << QStringList{"--relatorio=cobrancas"} << "COBRANCAS" << "IMPRESSO POR: JOSE DE SA"
+                                   << "FICHA...: 7                  FORMA...: CARTAO              DATA....: 07/03/2024 09:15:00 VALOR...: 25,00";
+        QTest::newRow("despesas") << QStringList{"--relatorio", "despesas"} << "RELAÇÃO DE DESPESAS"
+                                  << "IMPRESSO POR: JOSÉ DE SÁ" << "------------------------------------------------"
+                                                                   "------------------------------------------------";
+        QTest::newRow("prestacao") << QStringList{"--relatorio", "prestacao"} << "PRESTACAO DE CONTAS"
+                                   << "IMPRESSO POR: JOSE DE SA" << "DESPESAS:";
+    }
+    void writesEachReportAsText()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, titulo);
+        QFETCH(QString, usuario);
+        QFETCH(QString, linha5);
+        const QString arquivo = m_pasta.filePath(QStringLiteral("%1.txt").arg(QTest::currentDataTag()));
+        const Execucao e = executa(QStringList{"--rota", "1", "--usuario", "JOSÉ DE SÁ", "--formato", "texto",
+                                               "--saida", arquivo} + args);
+        QVERIFY2(e.codigo == 0, qPrintable(e.erros));
+        QVERIFY(e.saida.isEmpty());
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        QVERIFY(linhas.at(0).trimmed().startsWith(titulo + QLatin1Char(' ')));
+        QCOMPARE(linhas.at(2).trimmed(), usuario);
+        QCOMPARE(linhas.at(4).trimmed(), linha5);
+    }
+
+    // PDF on standard output, read back: the sheet list of route 1.
+    void writesPdfToStandardOutput()
+    {
+        const Execucao e = executa({"--rota", "1", "--relatorio", "fichas", "--usuario", "ANA"});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erros));
+        QVERIFY(e.saida.startsWith("%PDF-"));
+        const QString pdf = m_pasta.filePath("fichas.pdf");
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(e.saida);
+        f.close();
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(p.waitForFinished(60000));
+        QStringList linhas;
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            linhas.append(l.simplified());
+        for (const char* esperada : {"RELAÇÃO DE PRODUTOS PÁGINA 1 de 1", "IMPRESSO POR: ANA", "FICHA...: 08",
+                                     "2 CAFÉ TORRADO 500G 12,50 03 37,50", "TOTAL: 37,50"})
+            QVERIFY2(linhas.contains(QString::fromUtf8(esperada)), esperada);
+    }
+
+    void refusesBadArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        const QStringList ok{"--rota", "1", "--usuario", "ANA"};
+        QTest::newRow("nothing") << QStringList{} << 2 << "indique a rota com --rota";
+        QTest::newRow("route not a number") << QStringList{"--rota", "1; drop table rotas", "--relatorio", "fichas"}
+                                            << 2 << "rota inválida: 1; drop table rotas";
+        QTest::newRow("unknown report") << ok + QStringList{"--relatorio", "vendas"} << 2
+                                        << "relatório desconhecido: vendas";
+        QTest::newRow("no user") << QStringList{"--rota", "1", "--relatorio", "fichas"} << 2 << "--usuario";
+        QTest::newRow("sheet report without a sheet") << ok + QStringList{"--relatorio", "ficha"} << 2
+                                                      << "indique a ficha com --ficha";
+        QTest::newRow("sheet for another report") << ok + QStringList{"--relatorio", "despesas", "--ficha", "7"} << 2
+                                                  << "--ficha só vale para o relatório ficha";
+        QTest::newRow("unknown option") << ok + QStringList{"--relatorio", "fichas", "--copias", "2"} << 2
+                                        << "opção desconhecida: --copias";
+        QTest::newRow("option without value") << ok + QStringList{"--relatorio"} << 2 << "falta o valor de --relatorio";
+        QTest::newRow("repeated option") << ok + QStringList{"--relatorio", "fichas", "--rota", "2"} << 2
+                                         << "--rota repetida";
+        QTest::newRow("unknown format") << ok + QStringList{"--relatorio", "fichas", "--formato", "html"} << 2
+                                        << "formato desconhecido: html";
+        QTest::newRow("unknown route") << QStringList{"--rota", "99", "--usuario", "ANA", "--relatorio", "fichas"} << 1
+                                       << "rota 99 não encontrada";
+        QTest::newRow("unknown sheet") << ok + QStringList{"--relatorio", "ficha", "--ficha", "9"} << 1
+                                       << "ficha 9 não encontrada na rota 1";
+        QTest::newRow("nothing to print")
+            << QStringList{"--rota", "2", "--usuario", "ANA", "--relatorio", "despesas", "--saida",
+                           "despesas-rota-2.pdf"}
+            << 1 << "Não há despesas lançadas";
+    }
+    void refusesBadArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        const QString anterior = QDir::currentPath();
+        QDir::setCurrent(m_pasta.path());
+        const Execucao e = executa(args);
+        QDir::setCurrent(anterior);
+        QCOMPARE(e.codigo, codigo);
+        QVERIFY2(e.erros.contains(mensagem), qPrintable(e.erros));
+        QVERIFY(e.saida.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_pasta.filePath("despesas-rota-2.pdf")));
+        QCOMPARE(testdb::scalar("select count(*) from rotas").toInt(), 2);
+    }
+
+    void helpInPortuguese()
+    {
+        const Execucao e = executa({"--help"});
+        QCOMPARE(e.codigo, 0);
+        const QString ajuda = QString::fromUtf8(e.saida);
+        QVERIFY(ajuda.startsWith(QStringLiteral("Uso: retaguarda-relatorios --rota ROTA")));
+        for (const char* parte : {"--relatorio", "--usuario", "--ficha", "--formato pdf|texto", "--saida",
+                                  "\"Relação de Fichas\"", "\"Prestaçao de Contas\"", "Código de saída"})
+            QVERIFY2(ajuda.contains(QString::fromUtf8(parte)), parte);
+    }
+
+    // The server's own text, and never the password.
+    void unreachableDatabase()
+    {
+        DbSettings s = testdb::settings(m_banco);
+        s.password = QStringLiteral("senha-errada-123");
+        Execucao e = executa({"--rota", "1", "--relatorio", "fichas", "--usuario", "ANA"}, s);
+        QCOMPARE(e.codigo, 1);
+        QVERIFY2(e.erros.contains(QStringLiteral("não foi possível conectar ao banco de dados: Access denied")),
+                 qPrintable(e.erros));
+        QVERIFY(!e.erros.contains(s.password));
+        QVERIFY(e.saida.isEmpty());
+
+        s = testdb::settings(m_banco + QStringLiteral("_inexistente"));
+        e = executa({"--rota", "1", "--relatorio", "fichas", "--usuario", "ANA"}, s);
+        QCOMPARE(e.codigo, 1);
+        QVERIFY2(e.erros.contains(QStringLiteral("não foi possível conectar ao banco de dados: ")), qPrintable(e.erros));
+        QVERIFY(!e.erros.contains(s.password));
+    }
+};
+
+QTEST_MAIN(TestRelatorioCli)
+#include "tst_relatoriocli.moc"
