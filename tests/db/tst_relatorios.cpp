@@ -1,0 +1,556 @@
+#include "TestDb.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/report/TextRenderer.h"
+#include "settlement/Settlement.h"
+#include "settlement/reports/Contas.h"
+#include "settlement/reports/Fichas.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Route 1 of João, "ROTA SUL": sheet 7 of Ana and sheet "12A" (a number that is not a whole
+// number) of José, whose items include two equal lines of one product and a quantity of 125; a
+// collection with an unknown payment form, one by PIX, and a transfer that no report shows; three
+// expenses of two types.
+static const char* const fixture = R"(
+insert into usuarios (id, nome, login, senha, nivel, ativo) values (2, 'JOÃO VENDEDOR', 'JOAO', 'x', 5, 1);
+insert into clientes (id, nome, rua, numero, bairro, cidade, estado, complemento, contato1, contato2, obs, idRef, dataCadastro, ativo) values
+ (1, 'ANA SOUZA', 'RUA DAS FLORES', '10', 'CENTRO', 'ITABUNA', 'BA', 'CASA', '(73)99999-0001', '(73)98888-0001', '0', 2, '2024-01-02', 1),
+ (2, 'JOSÉ D''ÁVILA', 'AV. SÃO JOÃO', '200', 'CONCEIÇÃO', 'ILHÉUS', 'BA', 'APTO 3', '(73)99999-0002', '', '0', 2, '2024-01-02', 1);
+insert into produtos (id, nome, preco, ativo) values
+ (1, 'ARROZ 5KG', 25.00, 1), (2, 'CAFÉ TORRADO 500G', 12.50, 1), (3, 'FEIJÃO 1KG', 9.87, 1), (4, 'PANELA DE PRESSÃO', 1234.50, 1);
+insert into rotas (id, rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) values (1, 'ROTA SUL', 'MAR', 2, 1, 1, 0, 0);
+insert into pedidocliente (id, idCliente, ficha, vencimento, emissao, situacao, prestouConta, resta, idRef, rota, dataCadastro, ativo) values
+ (10, 1, '7', '2024-06-01', '2024-03-05', 0, 0, 0, 2, 1, '2024-03-05 14:30:00', 1),
+ (11, 2, '12A', '2024-06-01', '2024-03-06', 0, 0, 0, 2, 1, '2024-03-06 00:00:00', 1);
+insert into estoqueficha (idPedido, idProduto, preco, qnt) values
+ (10, 2, 12.50, 3), (10, 1, 25.00, 1),
+ (11, 3, 9.87, 125), (11, 2, 12.50, 2), (11, 4, 1234.50, 1), (11, 2, 12.50, 2);
+insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma, idRotaCobranca) values
+ (11, '2024-03-07', '2024-03-07 09:15:00', 1234.50, 'N', 2, 1),
+ (10, '2024-03-07', '2024-03-07 00:00:00', 20.00, 'N', 9, 1),
+ (10, '2024-03-07', '2024-03-07 10:00:00', 5.00, 'S', 0, 1);
+insert into despesas (idRota, dtPagamento, valor, tipoLanc, Detalhes) values
+ (1, '2024-03-06', 80.00, 1, 'POSTO IPIRANGA'), (1, '2024-03-05', 10.50, 0, 'ALMOÇO'), (1, '2024-03-07', 4.50, 0, '')
+)";
+
+namespace {
+
+const char* const relacaoDeFichas = R"(
+                                                           RELAÇÃO DE PRODUTOS                                             PÁGINA 1 de 1
+                                                        ROTA SUL - JOÃO VENDEDOR                        IMPRESSO EM: 08/03/2024 17:45:09
+                                                                                                            IMPRESSO POR: MARIA DA SILVA
+----------------------------------------------------------------------------------------------------------------------------------------
+REGISTRO: 10
+FICHA...: 07
+DATA....: 05/03/2024 14:30:00
+CLIENTE.: ANA SOUZA
+
+CÓDIGO             PRODUTO                                                                 PREÇO               QTDE.           SUB-TOTAL
+1                  ARROZ 5KG                                                               25,00                  01               25,00
+2                  CAFÉ TORRADO 500G                                                       12,50                  03               37,50
+                                                                                                                            TOTAL: 62,50
+REGISTRO: 11
+FICHA...: 12A
+DATA....: 06/03/2024
+CLIENTE.: JOSÉ D'ÁVILA
+
+CÓDIGO             PRODUTO                                                                 PREÇO               QTDE.           SUB-TOTAL
+2                  CAFÉ TORRADO 500G                                                       12,50                  02               25,00
+2                  CAFÉ TORRADO 500G                                                       12,50                  02               25,00
+3                  FEIJÃO 1KG                                                               9,87                 125            1.233,75
+4                  PANELA DE PRESSÃO                                                    1.234,50                  01            1.234,50
+                                                                                                                         TOTAL: 2.518,25
+----------------------------------------------------------------------------------------------------------------------------------------)";
+
+const char* const ficha = R"(
+                                                       IMPRESSAO DE FICHA DE VENDA                                         PAGINA 1 de 1
+                                                        ROTA SUL - JOAO VENDEDOR                        IMPRESSO EM: 08/03/2024 17:45:09
+                                                                                                            IMPRESSO POR: MARIA DA SILVA
+----------------------------------------------------------------------------------------------------------------------------------------
+REGISTRO: 11
+FICHA...: 12A
+DATA....: 06/03/2024
+CLIENTE.: JOSE D'AVILA
+
+CODIGO             PRODUTO                                                                 PRECO               QTDE.           SUB-TOTAL
+2                  CAFE TORRADO 500G                                                       12,50                  02               25,00
+2                  CAFE TORRADO 500G                                                       12,50                  02               25,00
+3                  FEIJAO 1KG                                                               9,87                 125            1.233,75
+4                  PANELA DE PRESSAO                                                    1.234,50                  01            1.234,50
+                                                                                                                         TOTAL: 2.518,25)";
+
+// The collection of an unknown payment form has no name and no summary row.
+const char* const cobrancas = R"(
+                                            COBRANCAS                              PAGINA 1 de 1
+                                    ROTA SUL - JOAO VENDEDOR    IMPRESSO EM: 08/03/2024 17:45:09
+                                                                    IMPRESSO POR: MARIA DA SILVA
+------------------------------------------------------------------------------------------------
+FICHA...: 7                  FORMA...:                     DATA....: 07/03/2024  VALOR...: 20,00
+CLIENTE.: ANA SOUZA
+ENDERECO: RUA DAS FLORES, 10                               BAIRRO..: CENTRO
+COMPL...: CASA                                             CIDADE..: ITABUNA, BA
+TELEFONE: (73)99999-0001 (73)98888-0001
+------------------------------------------------------------------------------------------------
+FICHA...: 12                 FORMA...: PIX                 DATA....: 07/03/2024 09:15:00 VALOR...: 1.234,50
+CLIENTE.: JOSE D'AVILA
+ENDERECO: AV. SAO JOAO, 200                                BAIRRO..: CONCEICAO
+COMPL...: APTO 3                                           CIDADE..: ILHEUS, BA
+TELEFONE: (73)99999-0002
+------------------------------------------------------------------------------------------------
+RESUMO
+DINHEIRO                          0,00
+CARTAO                            0,00
+PIX                           1.234,50
+TRANFERENCIA                      0,00
+DEPOSITO                          0,00
+TOTAL...:                     1.234,50)";
+
+// Plain text gives each character a cell: the narrow type names push the details right.
+const char* const despesas = R"(
+                                       RELAÇÃO DE DESPESAS                         PÁGINA 1 de 1
+                                                                IMPRESSO EM: 08/03/2024 17:45:09
+                                                                    IMPRESSO POR: MARIA DA SILVA
+DATA     DESPESA   DETALHE                                                                 VALOR
+------------------------------------------------------------------------------------------------
+05/03/2024 ALIMENTAÇÃO ALMOÇO                                                              10,50
+06/03/2024 COMBUTÍVEL POSTO IPIRANGA                                                       80,00
+07/03/2024 ALIMENTAÇÃO                                                                      4,50
+------------------------------------------------------------------------------------------------
+                                                                                     TOTAL 95,00
+
+RESUMO
+ALIMENTAÇÃO                        15,00
+COMBUTÍVEL                         80,00
+DEPÓSITO                            0,00
+DEPÓSITO DE CLIENTE                 0,00
+DINHEIRO                            0,00
+HOSPEDAGEM                          0,00
+VALE DO VENDEDOR                    0,00
+VALE DO AJUDANTE                    0,00
+OUTROS                              0,00
+TOTAL...:                          95,00
+------------------------------------------------------------------------------------------------)";
+
+const char* const prestacaoDeContas = R"(
+                                       PRESTACAO DE CONTAS                         PAGINA 1 de 1
+                                    ROTA SUL - JOAO VENDEDOR    IMPRESSO EM: 08/03/2024 17:45:09
+                                                                    IMPRESSO POR: MARIA DA SILVA
+------------------------------------------------------------------------------------------------
+DESPESAS:
+ALIMENTACAO                        15,00
+COMBUTIVEL                         80,00
+DEPOSITO                            0,00
+DEPOSITO DE CLIENTE                 0,00
+DINHEIRO                            0,00
+HOSPEDAGEM                          0,00
+VALE DO VENDEDOR                    0,00
+VALE DO AJUDANTE                    0,00
+OUTROS                              0,00
+TOTAL...:                          95,00
+
+COBRANCAS:
+DINHEIRO                            0,00
+CARTAO                              0,00
+PIX                             1.234,50
+TRANFERENCIA                        0,00
+DEPOSITO                            0,00
+TOTAL...:                       1.234,50)";
+
+// The lines of a page, without the spaces that pad them to the page's width.
+QStringList linhas(const report::Report& r, int pagina)
+{
+    QStringList l = report::pageTexts(r).at(pagina - 1).split(QLatin1Char('\n'));
+    for (QString& s : l)
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+    return l;
+}
+
+QString linha(const report::Report& r, int pagina, int n)
+{
+    return linhas(r, pagina).at(n - 1);
+}
+
+QString semAcentos(const QString& s)
+{
+    QString plain;
+    for (const QChar c : s.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c;
+    return plain;
+}
+
+// The body of every page (from line `primeira`) one after the other, without the blank lines
+// that end a page.
+QStringList corpo(const report::Report& r, int primeira)
+{
+    QStringList todas;
+    for (int p = 1; p <= r.pages().size(); ++p) {
+        QStringList l = linhas(r, p).mid(primeira - 1);
+        while (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        todas += l;
+    }
+    return todas;
+}
+
+} // namespace
+
+class TestRelatorios : public QObject {
+    Q_OBJECT
+
+    QList<report::Report> m_impressos; // every report closed, as its preview got it
+
+    static relatorios::Cabecalho cabecalho(const Settlement& s)
+    {
+        return {s.qryLista->asString("vendedor"), "MARIA DA SILVA", QDateTime(QDate(2024, 3, 8), QTime(17, 45, 9))};
+    }
+
+    static void pesquisa(Settlement& s, int rota = 1)
+    {
+        s.AbreLista();
+        QVERIFY(s.qryLista->locate("cod", rota));
+        s.Pesquisar();
+    }
+
+    // Page `pagina` of the only report printed, line by line from line 1, as `esperado` shows it.
+    void comparaPagina(int pagina, const char* esperado)
+    {
+        QCOMPARE(m_impressos.size(), 1);
+        const QStringList esperadas = QString::fromUtf8(esperado).mid(1).split(QLatin1Char('\n'));
+        const QStringList impressas = linhas(m_impressos.first(), pagina);
+        for (int i = 0; i < esperadas.size(); ++i)
+            QVERIFY2(impressas.at(i) == esperadas.at(i),
+                     qPrintable(QStringLiteral("line %1:\n  printed: %2\n expected: %3")
+                                    .arg(i + 1)
+                                    .arg(impressas.at(i), esperadas.at(i))));
+        for (int i = esperadas.size(); i < impressas.size(); ++i)
+            QVERIFY2(impressas.at(i).isEmpty(), qPrintable(QStringLiteral("line %1 printed: %2").arg(i + 1).arg(impressas.at(i))));
+    }
+
+    // `n` sheets of Ana on route 1, numbered from 1, each with one item line of 10,00.
+    static void fichas(int n)
+    {
+        testdb::exec(QStringLiteral("insert into pedidocliente (id, idCliente, ficha, vencimento, emissao, situacao,"
+                                    " prestouConta, resta, idRef, rota, dataCadastro, ativo)"
+                                    " select 100 + seq, 1, seq, '2024-06-01', '2024-03-05', 0, 0, 0, 2, 1, '2024-03-05', 1"
+                                    " from seq_1_to_%1;\n"
+                                    "insert into estoqueficha (idPedido, idProduto, preco, qnt)"
+                                    " select 100 + seq, 1, 10, 1 from seq_1_to_%1")
+                         .arg(n));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        testdb::freshDatabase();
+        testdb::exec(fixture);
+        m_impressos.clear();
+        report::Preview::setHandler([this](const report::Report& r) { m_impressos.append(r); });
+    }
+    void cleanup() { report::Preview::setHandler({}); }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    void relacaoDeFichasListsEverySheet()
+    {
+        Settlement s;
+        pesquisa(s);
+        s.qryPedidos->last();
+        QList<QPair<int, int>> progresso;
+        PromptRecorder prompts;
+        QVERIFY(relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s),
+                                            [&](int atual, int total) { progresso.append({atual, total}); }, nullptr));
+        comparaPagina(1, relacaoDeFichas);
+        QCOMPARE(m_impressos.first().settings().title, QStringLiteral("Relação de Fichas"));
+        QCOMPARE(progresso, (QList<QPair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+        QVERIFY(prompts.messages.isEmpty());
+        // the list is back on its first row and followed by its grid again
+        QCOMPARE(s.qryPedidos->recNo(), 0);
+        QVERIFY(!s.qryPedidos->controlsDisabled());
+    }
+
+    // The list is read again before printing: a sheet recorded since the search is printed.
+    void relacaoDeFichasReadsTheSheetsAgain()
+    {
+        Settlement s;
+        pesquisa(s);
+        fichas(1);
+        QVERIFY(relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), {}, nullptr));
+        QCOMPARE(s.qryPedidos->recordCount(), 3);
+        QCOMPARE(linha(m_impressos.first(), 1, 5), QStringLiteral("REGISTRO: 101"));
+        QCOMPARE(linha(m_impressos.first(), 1, 6), QStringLiteral("FICHA...: 01"));
+    }
+
+    void relacaoDeFichasWithoutSheets()
+    {
+        testdb::exec("delete from estoqueficha");
+        Settlement s;
+        pesquisa(s);
+        PromptRecorder prompts;
+        bool progresso = false;
+        QVERIFY(!relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), [&](int, int) { progresso = true; }, nullptr));
+        QVERIFY(m_impressos.isEmpty());
+        QVERIFY(!progresso);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().text, QStringLiteral("Não há fichas a serem impressas"));
+        QCOMPARE(prompts.messages.first().title, QStringLiteral("Atenção"));
+        QCOMPARE(prompts.messages.first().icon, ui::Icon::Warning);
+    }
+
+    // A sheet's lines run over the page break: the item on line 88 is followed by the next one on
+    // line 5 of page 2, under the header of page 2.
+    void relacaoDeFichasRunsOverThePage()
+    {
+        testdb::exec("delete from estoqueficha where idPedido = 11;\n"
+                     "delete from estoqueficha where idPedido = 10;\n"
+                     "insert into produtos (id, nome, preco, ativo) select 100 + seq, concat('ITEM ', lpad(seq, 3, '0')),"
+                     " 1, 1 from seq_1_to_84;\n"
+                     "insert into estoqueficha (idPedido, idProduto, preco, qnt) select 10, 100 + seq, 1, 1 from seq_1_to_84");
+        Settlement s;
+        pesquisa(s);
+        QVERIFY(relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), {}, nullptr));
+        const report::Report& r = m_impressos.first();
+        QCOMPARE(r.pages().size(), 2);
+        // REGISTRO on 5, column titles on 10, items from 11: item 78 on 88
+        QVERIFY(linha(r, 1, 88).startsWith(QStringLiteral("178                ITEM 078")));
+        QVERIFY(linha(r, 1, 1).endsWith(QStringLiteral("PÁGINA 1 de 2")));
+        QVERIFY(linha(r, 2, 1).endsWith(QStringLiteral("PÁGINA 2 de 2")));
+        QVERIFY(linha(r, 2, 3).endsWith(QStringLiteral("IMPRESSO POR: MARIA DA SILVA")));
+        QCOMPARE(linha(r, 2, 4), QString(136, QLatin1Char('-')));
+        QVERIFY(linha(r, 2, 5).startsWith(QStringLiteral("179                ITEM 079")));
+        QVERIFY(linha(r, 2, 10).startsWith(QStringLiteral("184                ITEM 084")));
+        QVERIFY(linha(r, 2, 11).endsWith(QStringLiteral("TOTAL: 84,00")));
+        QCOMPARE(linha(r, 2, 12), QString(136, QLatin1Char('-')));
+    }
+
+    // "Relação de Fichas" reads the items of all sheets at once; each sheet must still print
+    // exactly what "Ficha" prints for it alone.
+    void relacaoDeFichasPrintsWhatFichaPrints()
+    {
+        // one more sheet with an item of a product that no longer exists (printed by neither)
+        testdb::exec("insert into pedidocliente (id, idCliente, ficha, vencimento, emissao, situacao, prestouConta,"
+                     " resta, idRef, rota, dataCadastro, ativo)"
+                     " values (12, 1, '30', '2024-06-01', '2024-03-07', 0, 0, 0, 2, 1, '2024-03-07 08:00:00', 1);\n"
+                     "insert into estoqueficha (idPedido, idProduto, preco, qnt) values (12, 3, 9.87, 2.6), (12, 99, 5, 1),"
+                     " (12, 1, 25, 1)");
+        Settlement s;
+        pesquisa(s);
+        QVERIFY(relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), {}, nullptr));
+        QStringList fichas;
+        for (s.qryPedidos->first(); !s.qryPedidos->eof(); s.qryPedidos->next())
+            relatorios::Ficha(*s.qryPedidos, cabecalho(s), nullptr);
+        QCOMPARE(m_impressos.size(), 4);
+        for (int i = 1; i < m_impressos.size(); ++i)
+            fichas += corpo(m_impressos.at(i), 5);
+        QStringList relacao = corpo(m_impressos.first(), 5);
+        QCOMPARE(relacao.takeLast(), QString(136, QLatin1Char('-')));
+        // "Ficha" prints without accents, "Relação de Fichas" with them
+        for (QString& l : relacao)
+            l = semAcentos(l);
+        QCOMPARE(relacao, fichas);
+        // 2,6 sold is 3 as a whole number
+        QVERIFY(std::any_of(relacao.cbegin(), relacao.cend(), [](const QString& l) {
+            return l.startsWith(QStringLiteral("3                  FEIJAO 1KG ")) &&
+                   l.endsWith(QStringLiteral(" 9,87                  03               29,61"));
+        }));
+    }
+
+    void fichaPrintsTheSheetUnderTheCursor()
+    {
+        Settlement s;
+        pesquisa(s);
+        s.qryPedidos->moveTo(1);
+        relatorios::Ficha(*s.qryPedidos, cabecalho(s), nullptr);
+        comparaPagina(1, ficha);
+        QCOMPARE(m_impressos.first().settings().title, QStringLiteral("Ficha"));
+        QCOMPARE(s.qryPedidos->recNo(), 1);
+    }
+
+    void fichaWithoutSheetsPrintsNothing()
+    {
+        Settlement s;
+        relatorios::Ficha(*s.qryPedidos, {}, nullptr); // the list was never opened
+        testdb::exec("delete from estoqueficha");
+        pesquisa(s);
+        QVERIFY(s.qryPedidos->isEmpty());
+        PromptRecorder prompts;
+        relatorios::Ficha(*s.qryPedidos, cabecalho(s), nullptr);
+        QVERIFY(m_impressos.isEmpty());
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void sheetNumber_data()
+    {
+        QTest::addColumn<QString>("armazenado");
+        QTest::addColumn<QString>("impresso");
+        QTest::newRow("one digit") << "7" << "07";
+        QTest::newRow("leading zeros") << "007" << "07";
+        QTest::newRow("three digits") << "125" << "125";
+        QTest::newRow("zero") << "0" << "00";
+        QTest::newRow("not a whole number") << "12A" << "12A";
+        QTest::newRow("with a dash") << "10-2" << "10-2";
+    }
+    void sheetNumber()
+    {
+        QFETCH(QString, armazenado);
+        QFETCH(QString, impresso);
+        testdb::exec(QStringLiteral("update pedidocliente set ficha = '%1' where id = 10").arg(armazenado));
+        Settlement s;
+        pesquisa(s);
+        QVERIFY(s.qryPedidos->locate("id", 10));
+        relatorios::Ficha(*s.qryPedidos, cabecalho(s), nullptr);
+        QCOMPARE(linha(m_impressos.first(), 1, 6), QStringLiteral("FICHA...: ") + impresso);
+    }
+
+    void cobrancasListsEveryCollection()
+    {
+        Settlement s;
+        pesquisa(s);
+        s.Cobranca();
+        relatorios::Cobrancas(*s.qryCobrancas, *s.memCobranca, cabecalho(s), nullptr);
+        comparaPagina(1, cobrancas);
+        QCOMPARE(m_impressos.first().settings().title, QStringLiteral("Cobranças"));
+    }
+
+    // Fourteen blocks of six lines fill lines 5 to 88; the fifteenth starts page 2 on line 5.
+    void cobrancasFifteenBlocks()
+    {
+        testdb::exec("delete from prestacaoconta");
+        fichas(15);
+        testdb::exec("insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma,"
+                     " idRotaCobranca) select 100 + seq, '2024-03-07', '2024-03-07', seq, 'N', 0, 1 from seq_1_to_15");
+        Settlement s;
+        pesquisa(s);
+        relatorios::Cobrancas(*s.qryCobrancas, *s.memCobranca, cabecalho(s), nullptr);
+        const report::Report& r = m_impressos.first();
+        QCOMPARE(r.pages().size(), 2);
+        QVERIFY(linha(r, 1, 83).startsWith(QStringLiteral("FICHA...: 14 ")));
+        QCOMPARE(linha(r, 1, 88), QString(96, QLatin1Char('-')));
+        QVERIFY(linha(r, 2, 1).endsWith(QStringLiteral("PAGINA 2 de 2")));
+        QCOMPARE(linha(r, 2, 4), QString(96, QLatin1Char('-')));
+        QVERIFY(linha(r, 2, 5).startsWith(QStringLiteral("FICHA...: 15 ")));
+        QCOMPARE(linha(r, 2, 10), QString(96, QLatin1Char('-')));
+        QCOMPARE(linha(r, 2, 11), QStringLiteral("RESUMO"));
+        // 1 + 2 + ... + 15
+        QCOMPARE(linha(r, 2, 12), QStringLiteral("DINHEIRO                        120,00"));
+        QCOMPARE(linha(r, 2, 17), QStringLiteral("TOTAL...:                       120,00"));
+    }
+
+    void cobrancasWithoutCollections()
+    {
+        testdb::exec("delete from prestacaoconta");
+        Settlement s;
+        pesquisa(s);
+        relatorios::Cobrancas(*s.qryCobrancas, *s.memCobranca, cabecalho(s), nullptr);
+        const QStringList l = corpo(m_impressos.first(), 5);
+        QCOMPARE(l, (QStringList{"RESUMO", "DINHEIRO                          0,00",
+                                 "CARTAO                            0,00", "PIX                               0,00",
+                                 "TRANFERENCIA                      0,00", "DEPOSITO                          0,00",
+                                 "TOTAL...:                         0,00"}));
+    }
+
+    void despesasListsEveryExpense()
+    {
+        Settlement s;
+        pesquisa(s);
+        s.qryDespesas->last();
+        QVERIFY(relatorios::Despesas(*s.qryDespesas, *s.memDespesas, cabecalho(s), nullptr));
+        comparaPagina(1, despesas);
+        QCOMPARE(m_impressos.first().settings().title, QStringLiteral("Despesas"));
+        QCOMPARE(s.qryDespesas->recNo(), 0);
+        QCOMPARE(s.memDespesas->recNo(), 0);
+        QVERIFY(!s.qryDespesas->controlsDisabled());
+        QVERIFY(!s.memDespesas->controlsDisabled());
+    }
+
+    // 83 detail lines end on line 88: the rule goes to line 6 of page 2, under the repeated
+    // column titles; the total of the list and of the summary agree.
+    void despesasRuleOnTheNextPage()
+    {
+        testdb::exec("delete from despesas;\n"
+                     "insert into despesas (idRota, dtPagamento, valor, tipoLanc, Detalhes)"
+                     " select 1, '2024-01-01' + interval seq day, seq, seq % 10, concat('NOTA ', seq) from seq_1_to_83");
+        Settlement s;
+        pesquisa(s);
+        QVERIFY(relatorios::Despesas(*s.qryDespesas, *s.memDespesas, cabecalho(s), nullptr));
+        const report::Report& r = m_impressos.first();
+        QCOMPARE(r.pages().size(), 2);
+        QVERIFY(linha(r, 1, 6).startsWith(QStringLiteral("02/01/2024 COMBUTÍVEL NOTA 1 ")));
+        QVERIFY(linha(r, 1, 88).startsWith(QStringLiteral("24/03/2024 DEPÓSITO DE CLIENTES NOTA 83 ")));
+        QVERIFY(linha(r, 1, 88).endsWith(QStringLiteral(" 83,00")));
+        QCOMPARE(linha(r, 2, 4), linha(r, 1, 4));
+        QCOMPARE(linha(r, 2, 5), QString(96, QLatin1Char('-')));
+        QCOMPARE(linha(r, 2, 6), QString(96, QLatin1Char('-')));
+        // 1 + 2 + ... + 83 = 3.486,00; the types 9 (seq 9, 19, ...) count in no summary row
+        QCOMPARE(linha(r, 2, 7), QString(80, QLatin1Char(' ')) + QStringLiteral("  TOTAL 3.486,00"));
+        QCOMPARE(linha(r, 2, 9), QStringLiteral("RESUMO"));
+        QCOMPARE(linha(r, 2, 18), QStringLiteral("OUTROS                            344,00"));
+        QCOMPARE(linha(r, 2, 19), QStringLiteral("TOTAL...:                       3.486,00"));
+        QCOMPARE(linha(r, 2, 20), QString(96, QLatin1Char('-')));
+    }
+
+    void despesasWithoutExpenses()
+    {
+        testdb::exec("delete from despesas");
+        Settlement s;
+        pesquisa(s);
+        PromptRecorder prompts;
+        QVERIFY(!relatorios::Despesas(*s.qryDespesas, *s.memDespesas, cabecalho(s), nullptr));
+        QVERIFY(m_impressos.isEmpty());
+        QCOMPARE(prompts.lastText(), QStringLiteral("Não há despesas lançadas"));
+        QCOMPARE(prompts.messages.first().icon, ui::Icon::Warning);
+    }
+
+    void prestacaoDeContasSummaries()
+    {
+        Settlement s;
+        pesquisa(s);
+        relatorios::PrestacaoDeContas(*s.memDespesas, *s.memCobranca, cabecalho(s), nullptr);
+        comparaPagina(1, prestacaoDeContas);
+        QCOMPARE(m_impressos.first().settings().title, QStringLiteral("Prestaçao de Contas"));
+    }
+
+    // The PDF holds the lines the page model has, where it has them.
+    void pdfReadBack()
+    {
+        Settlement s;
+        pesquisa(s);
+        relatorios::PrestacaoDeContas(*s.memDespesas, *s.memCobranca, cabecalho(s), nullptr);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("prestacao.pdf");
+        QVERIFY(report::savePdf(m_impressos.first(), pdf));
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList bruto = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QStringList texto;
+        for (const QString& l : bruto)
+            texto.append(l.simplified());
+        for (const char* esperada :
+             {"PRESTACAO DE CONTAS PAGINA 1 de 1", "ROTA SUL - JOAO VENDEDOR IMPRESSO EM: 08/03/2024 17:45:09",
+              "IMPRESSO POR: MARIA DA SILVA", "DESPESAS:", "ALIMENTACAO 15,00", "DEPOSITO DE CLIENTE 0,00",
+              "TOTAL...: 95,00", "COBRANCAS:", "PIX 1.234,50", "TOTAL...: 1.234,50"})
+            QVERIFY2(texto.contains(QString::fromUtf8(esperada)), esperada);
+        // the amounts of both summaries end on one column
+        const auto fim = [&](const QString& inicio) {
+            for (const QString& l : bruto)
+                if (l.simplified().startsWith(inicio))
+                    return l.trimmed().isEmpty() ? -1 : int(l.size());
+            return -1;
+        };
+        QVERIFY(fim("ALIMENTACAO") > 0);
+        QCOMPARE(fim("PIX"), fim("ALIMENTACAO"));
+        QCOMPARE(fim("OUTROS"), fim("ALIMENTACAO"));
+    }
+};
+
+QTEST_MAIN(TestRelatorios)
+#include "tst_relatorios.moc"
