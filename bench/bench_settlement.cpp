@@ -5,6 +5,7 @@
 //
 // DBDIR is the folder of a server started by scripts/db (its env and app-password are read).
 // The route defaults to the newest one, which bench/gen_large.sql makes the large route.
+#include "Bancada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
@@ -15,8 +16,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,33 +25,13 @@
 
 namespace {
 
+using bancada::median;
+using bancada::millisecondsOf;
+
 struct Statement {
     QString text;
     QVariantList values;
 };
-
-QString readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw db::DbError(QStringLiteral("cannot read %1").arg(path));
-    return QString::fromUtf8(f.readAll()).trimmed();
-}
-
-DbSettings serverSettings(const QString& dir, const QString& database)
-{
-    DbSettings s;
-    s.server = QStringLiteral("127.0.0.1");
-    s.database = database;
-    s.password = readFile(dir + QStringLiteral("/app-password"));
-    for (const QString& line : readFile(dir + QStringLiteral("/env")).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("DB_PORT=")))
-            s.port = line.section(QLatin1Char('='), 1).toInt();
-        else if (line.startsWith(QStringLiteral("DB_USER=")))
-            s.user = line.section(QLatin1Char('='), 1);
-    }
-    return s;
-}
 
 Statement statementOf(const QStringList& sql, const std::function<QVariant(const QString&)>& param)
 {
@@ -114,20 +93,6 @@ qint64 runRaw(const QVector<Statement>& statements)
     return cells;
 }
 
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v.at(v.size() / 2) : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
-}
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,7 +110,7 @@ int main(int argc, char** argv)
         args.showHelp(2);
     QTextStream out(stdout);
     try {
-        DataModule1 = new TDataModule1(serverSettings(args.positionalArguments().at(0), args.value("database")));
+        DataModule1 = new TDataModule1(bancada::serverSettings(args.positionalArguments().at(0), args.value("database")));
         Settlement s;
         s.AbreLista();
         if (args.isSet("route") && !s.qryLista->locate(QStringLiteral("cod"), args.value("route").toLongLong()))
