@@ -10,6 +10,8 @@
 #include "settlement/Paineis.h"
 #include "settlement/Settlement.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,13 +31,7 @@ QString contagem(int n)
     return fmt::formatFloat(QStringLiteral("00"), n);
 }
 
-ui::GlowButton* botao(const QString& name, const QString& caption, const QIcon& icon)
-{
-    auto* b = new ui::GlowButton(caption);
-    b->setObjectName(name);
-    b->setIcon(icon);
-    return b;
-}
+using paineis::botao;
 
 } // namespace
 
@@ -82,10 +78,10 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
     PageControl1->addTab(montaCobrancas(), QStringLiteral("COBRANÇAS"));
     PageControl1->addTab(montaNaoCobradas(), QStringLiteral("NÃO COBRADAS"));
     PageControl1->addTab(montaRepasses(), QStringLiteral("REPASSES"));
-    PageControl1->addTab(new QWidget, QStringLiteral("ESTOQUE"));
-    PageControl1->addTab(new QWidget, QStringLiteral("DESPESAS"));
+    PageControl1->addTab(montaEstoque(), QStringLiteral("ESTOQUE"));
+    PageControl1->addTab(montaDespesas(), QStringLiteral("DESPESAS"));
     PageControl1->addTab(montaResultado(), QStringLiteral("RESULTADO DA ROTA"));
-    PageControl1->addTab(new QWidget, QStringLiteral("DIÁRIO"));
+    PageControl1->addTab(montaDiario(), QStringLiteral("DIÁRIO"));
     auto* work = new QVBoxLayout(Panel2);
     work->setContentsMargins(2, 2, 2, 2);
     work->addWidget(PageControl1);
@@ -147,23 +143,14 @@ QWidget* TfrmPrestacaoDeContas::montaVendas()
     return tab;
 }
 
-QWidget* TfrmPrestacaoDeContas::montaResultado()
-{
-    auto* tab = new QWidget;
-    auto* figures = new QGridLayout;
-    Label27 = paineis::totalAoLado(figures, 0, 0, QStringLiteral("VENDAS"), QStringLiteral("Label27"));
-    Label29 = paineis::totalAoLado(figures, 2, 0, QStringLiteral("COBRANÇAS"), QStringLiteral("Label29"));
-    figures->setColumnStretch(2, 1);
-    auto* box = new QVBoxLayout(tab);
-    box->addLayout(figures);
-    box->addStretch(1);
-    return tab;
-}
-
 void TfrmPrestacaoDeContas::FormCreate()
 {
     TfrmModelo::FormCreate();
+    PageControl2->setCurrentIndex(0);
+    PageControl3->setCurrentIndex(0);
     PageControl1->setCurrentIndex(0);
+    dt1->setDate(QDate::currentDate());
+    CalendarView1->setSelectedDate(QDate::currentDate());
     mostraTotais();
     ui::guarded([this] {
         settlement->AbreLista();
@@ -196,6 +183,13 @@ void TfrmPrestacaoDeContas::mostraTotais()
     Label29->setText(Label32->text());
     Label33->setText(s.TotalRepasses.format(dinheiro));
     lblNaoCobrada->setText(s.TotalNaoCobrado.format(dinheiro));
+
+    lblDespesas->setText(s.VlDespesas.format(dinheiro));
+    Label28->setText(s.DespesasResultado.format(dinheiro));
+    Label30->setText(s.ValorDevolucoes.format(dinheiro));
+    Label22->setText(contagem(s.qryPed->recordCount()));
+    Label23->setText(contagem(s.qryCobDia->recordCount()));
+    Label24->setText(contagem(s.qryRepDia->recordCount()));
     FormataNumeroQuery();
 }
 
@@ -207,6 +201,12 @@ bool TfrmPrestacaoDeContas::FormKeyDown(QKeyEvent* e)
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && DBGrid1->hasFocus()) {
         Q_EMIT DBGrid1->activated();
+        return true;
+    }
+    // Enter in the expense value saves the expense, and moves on like Enter anywhere
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && edtVelor->hasFocus()) {
+        btnSalvarClick();
+        TfrmModelo::FormKeyDown(e);
         return true;
     }
     return TfrmModelo::FormKeyDown(e);

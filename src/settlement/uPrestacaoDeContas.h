@@ -1,11 +1,19 @@
 #pragma once
 #include "shell/UModelo.h"
 
+class QCalendarWidget;
+class QComboBox;
+class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QTabWidget;
 class Settlement;
+
+namespace relatorios {
+struct Cabecalho;
+}
 
 namespace ui {
 class DBGrid;
@@ -22,6 +30,14 @@ public:
     explicit TfrmPrestacaoDeContas(QWidget* parent);
 
     Settlement* settlement;
+
+    // The reports, each previewed before printing: "Relação de Fichas", "Ficha", "Cobranças",
+    // "Despesas" and "Prestaçao de Contas".
+    void btnImprimirClick();
+    void Imprimir1Click();
+    void AdvGlowButton1Click();
+    void AdvGlowButton3Click();
+    void AdvGlowButton4Click();
 
     // top panel
     ui::GlowButton* btnPesquisar;
@@ -64,12 +80,56 @@ public:
     QLabel* Label33;
     ui::DBGrid* DBGrid7;
 
+    // "ESTOQUE"
+    QTabWidget* PageControl2;
+    ui::DBGrid* DBGrid2;  // ESTOQUE INICIAL
+    ui::DBGrid* DBGrid3;  // ESTOQUE FINAL
+    ui::DBGrid* DBGrid10; // DEVOLUÇÕES
+    ui::DBGrid* DBGrid11; // VENDAS
+    ui::GlowButton* btnAtualizar;
+    ui::DBGrid* DBGrid19; // customers with returns
+    ui::DBGrid* DBGrid20; // their items taken back
+    QMenu* PopupMenu3;
+
+    // "DESPESAS"
+    QComboBox* ComboBox1;
+    QDateEdit* dt1;
+    QLineEdit* edtObs;
+    QLineEdit* edtVelor;
+    ui::GlowButton* btnSalvar;
+    ui::DBGrid* DBGrid4;
+    QMenu* PopupMenu1;
+    ui::DBGrid* DBGrid15;
+    QLabel* lblDespesas;
+    ui::GlowButton* AdvGlowButton3;
+
     // "RESULTADO DA ROTA"
     QLabel* Label27; // VENDAS
+    QLabel* Label28; // DESPESAS
     QLabel* Label29; // COBRANÇAS
+    QLabel* Label30; // DEVOLUÇÕES
+    ui::GlowButton* AdvGlowButton4;
+    ui::DBGrid* DBGrid13; // ITENS VENDIDOS
+    ui::DBGrid* DBGrid12; // ITENS DEVOLVIDOS
+    ui::DBGrid* DBGrid14; // ESTOQUE FINAL
+
+    // "DIÁRIO"
+    QCalendarWidget* CalendarView1;
+    QLabel* Label22; // FICHAS
+    QLabel* Label23; // COBRANÇAS
+    QLabel* Label24; // REPASSES
+    QTabWidget* PageControl3;
+    ui::DBGrid* DBGrid5;
+    ui::DBGrid* DBGrid8;
+    ui::DBGrid* DBGrid9;
 
     // The route search; also run by the windows that change the route's sheets.
     void btnPesquisarClick();
+    void btnAtualizarClick();
+    void ExcluirDevolucao1Click();
+    void btnSalvarClick();
+    void Excluir1Click();
+    void CalendarView1Change();
 
 protected:
     bool FormKeyDown(QKeyEvent* e) override;
@@ -80,9 +140,14 @@ private:
     QWidget* montaCobrancas();
     QWidget* montaNaoCobradas();
     QWidget* montaRepasses();
+    QWidget* montaEstoque();
+    QWidget* montaDespesas();
     QWidget* montaResultado();
+    QWidget* montaDiario();
     void FormCreate();
     void mostraTotais();
+    void ligaRelatorios();
+    relatorios::Cabecalho cabecalho() const; // the chosen route, the user and the time, for a page header
 };
 
 inline TfrmPrestacaoDeContas* frmPrestacaoDeContas = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataControls.h"
 #include "settlement/Settlement.h"
+#include "settlement/uPrestacaoDeContas.h"
 
 #include <QStringList>
 #include <QTest>
@@ -15,10 +17,21 @@ inline QStringList coluna(const db::Dataset* ds, const QString& field)
     return out;
 }
 
-// Chooses route `rota` in the route list and runs the route search.
+// Chooses route `rota` in the route list and runs the route search, without a window.
 inline void pesquisa(Settlement& s, int rota)
 {
     s.AbreLista();
     QVERIFY(s.qryLista->locate(QStringLiteral("cod"), rota));
     s.Pesquisar();
+}
+
+// Chooses route `rota` in the settlement window's route chooser as the user does: picks it and
+// closes the list, which runs the search.
+inline void escolhe(TfrmPrestacaoDeContas& w, int rota)
+{
+    const int index = w.DBLookupComboBox1->findData(rota);
+    QVERIFY(index >= 0);
+    w.DBLookupComboBox1->setCurrentIndex(index);
+    Q_EMIT w.DBLookupComboBox1->activated(index);
+    w.DBLookupComboBox1->hidePopup();
 }

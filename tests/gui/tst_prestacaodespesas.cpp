@@ -1,0 +1,199 @@
+#include "Pesquisa.h"
+#include "TestDb.h"
+#include "data/Codigos.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/GlowButton.h"
+#include "settlement/Settlement.h"
+#include "settlement/uPrestacaoDeContas.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+// Route 1 has two expenses, 10,50 of ALIMENTAÇÃO on 03/05 and 80,00 of COMBUTÍVEL on 05/05; route
+// 2, the newest, has none.
+class TestPrestacaoDespesas : public QObject {
+    Q_OBJECT
+
+    static QString text(QWidget* w, const char* label) { return w->findChild<QLabel*>(QLatin1String(label))->text(); }
+    static int expenses() { return testdb::scalar("select count(*) from despesas").toInt(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        testdb::freshDatabase();
+        testdb::exec("insert into usuarios (id, nome, login, senha, nivel, ativo) values (2, 'JOÃO', 'JOAO', 'x', 5, 1);\n"
+                     "insert into rotas (id, rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) values"
+                     " (1, 'ROTA 1', '0', 2, 1, 1, 0, 0), (2, 'ROTA 2', '0', 2, 1, 1, 0, 0);\n"
+                     "insert into despesas (idRota, dtPagamento, valor, tipoLanc, Detalhes, idRef) values"
+                     " (1, '2024-05-03', 10.50, 0, 'JANTAR', 2), (1, '2024-05-05', 80.00, 1, 'DIESEL', 2)");
+    }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    void opensReadyForAnExpense()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        QCOMPARE(w.ComboBox1->count(), 9);
+        QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("ALIMENTAÇÃO"));
+        QCOMPARE(w.dt1->date(), QDate::currentDate());
+        QVERIFY(w.dt1->calendarPopup());
+        QCOMPARE(w.edtVelor->text(), QStringLiteral("0,00"));
+        QCOMPARE(w.PopupMenu1->actions().first()->text(), QStringLiteral("Excluir"));
+        // route 2 has no expenses: nine rows of 0,00
+        QCOMPARE(coluna(w.settlement->memDespesas, "despesa"), codigos::tiposDespesa());
+        QCOMPARE(coluna(w.settlement->memDespesas, "valor"), QStringList(9, "0,00"));
+        QCOMPARE(w.DBGrid15->model()->rowCount(), 9);
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("0,00"));
+    }
+
+    // Enter in the value saves what is typed; the entry keeps its content; the route's result
+    // shows the new total only after a search.
+    void savesWhatIsTyped()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        escolhe(w, 1);
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("90,50"));
+        QCOMPARE(text(&w, "Label28"), QStringLiteral("90,50"));
+        w.ComboBox1->setCurrentIndex(5);
+        w.dt1->setDate(QDate(2024, 5, 4));
+        w.edtObs->setFocus();
+        QTest::keyClicks(w.edtObs, "pousada");
+        QCOMPARE(w.edtObs->text(), QStringLiteral("POUSADA"));
+        w.edtVelor->setFocus();
+        w.edtVelor->clear();
+        QTest::keyClicks(w.edtVelor, "12.5");
+        QCOMPARE(w.edtVelor->text(), QStringLiteral("12,5"));
+        PromptRecorder prompts;
+        QTest::keyClick(w.edtVelor, Qt::Key_Return);
+        QCOMPARE(prompts.messages.size(), 0);
+        QCOMPARE(prompts.beeps, 0);
+        QCOMPARE(testdb::scalar("select concat_ws('|', valor, tipoLanc, dtPagamento, Detalhes, idRota) from despesas"
+                                " where tipoLanc = 5")
+                     .toString(),
+                 QStringLiteral("12.50|5|2024-05-04|POUSADA|1"));
+        const Settlement& s = *w.settlement;
+        QCOMPARE(coluna(s.qryDespesas, "Detalha"), QStringList({"ALIMENTAÇÃO", "HOSPEDAGEM", "COMBUTÍVEL"}));
+        QCOMPARE(w.DBGrid4->model()->rowCount(), 3);
+        QCOMPARE(coluna(s.memDespesas, "valor").at(5), QStringLiteral("12,50"));
+        // 90,50 + 12,50
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("103,00"));
+        QCOMPARE(text(&w, "Label28"), QStringLiteral("90,50"));
+        QCOMPARE(w.edtVelor->text(), QStringLiteral("12,5"));
+        QCOMPARE(w.edtObs->text(), QStringLiteral("POUSADA"));
+
+        w.btnSalvar->click();
+        QCOMPARE(expenses(), 4);
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("115,50"));
+        w.btnPesquisar->click();
+        QCOMPARE(text(&w, "Label28"), QStringLiteral("115,50"));
+    }
+
+    void theValueTakesAnAmountOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("a point becomes a comma") << "12.5" << "12,5" << 0;
+        QTest::newRow("one decimal separator") << "1,2.3,4" << "1,234" << 2;
+        QTest::newRow("letters and signs") << "-1a2 $" << "12" << 4;
+    }
+    void theValueTakesAnAmountOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, beeps);
+        TfrmPrestacaoDeContas w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.edtVelor->setFocus();
+        w.edtVelor->clear();
+        PromptRecorder prompts;
+        QTest::keyClicks(w.edtVelor, typed);
+        QCOMPARE(w.edtVelor->text(), shown);
+        QCOMPARE(prompts.beeps, beeps);
+    }
+
+    // What the server refuses shows its text and saves nothing; the entry stays as it was.
+    void refusedInputSavesNothing_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("serverSays");
+        QTest::newRow("empty value") << "" << QDate(2024, 5, 4) << "valor";
+        QTest::newRow("a date the server refuses") << "7,5" << QDate(2023, 12, 31) << "dtPagamento_da_rota";
+    }
+    void refusedInputSavesNothing()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QDate, day);
+        QFETCH(QString, serverSays);
+        testdb::exec("alter table despesas add constraint dtPagamento_da_rota check (dtPagamento >= '2024-01-01')");
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        w.edtVelor->setText(valor);
+        w.dt1->setDate(day);
+        PromptRecorder prompts;
+        w.btnSalvar->click();
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().icon, ui::Icon::Error);
+        QVERIFY2(prompts.lastText().contains(serverSays), qPrintable(prompts.lastText()));
+        QCOMPARE(expenses(), 2);
+        QCOMPARE(w.settlement->qryDespesas->recordCount(), 2);
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("90,50"));
+        QCOMPARE(w.edtVelor->text(), valor);
+    }
+
+    void deletesOnYesOnly_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void deletesOnYesOnly()
+    {
+        QFETCH(bool, yes);
+        TfrmPrestacaoDeContas w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        escolhe(w, 1);
+        w.DBGrid4->selectRow(1); // the 80,00 of COMBUTÍVEL
+        PromptRecorder prompts;
+        prompts.answers = {yes ? ui::Answer::Yes : ui::Answer::No};
+        w.PopupMenu1->actions().first()->trigger();
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().text, QStringLiteral("Deseja excluir este lançamento?"));
+        QCOMPARE(prompts.messages.first().icon, ui::Icon::Question);
+        QCOMPARE(prompts.messages.first().buttons, ui::Buttons::YesNo);
+        const Settlement& s = *w.settlement;
+        QCOMPARE(coluna(s.qryDespesas, "Detalhes"), yes ? QStringList({"JANTAR"}) : QStringList({"JANTAR", "DIESEL"}));
+        QCOMPARE(expenses(), yes ? 1 : 2);
+        QCOMPARE(text(&w, "lblDespesas"), yes ? QStringLiteral("10,50") : QStringLiteral("90,50"));
+        QCOMPARE(coluna(s.memDespesas, "valor").at(1), yes ? QStringLiteral("0,00") : QStringLiteral("80,00"));
+        QCOMPARE(text(&w, "Label28"), QStringLiteral("90,50"));
+    }
+
+    void deletingTheLastLeavesNothing()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        PromptRecorder prompts;
+        prompts.answers = {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes};
+        for (int i = 0; i < 3; ++i) // the third finds nothing to delete
+            w.PopupMenu1->actions().first()->trigger();
+        QCOMPARE(prompts.messages.size(), 3);
+        QCOMPARE(expenses(), 0);
+        QCOMPARE(w.DBGrid4->model()->rowCount(), 0);
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("0,00"));
+        QCOMPARE(coluna(w.settlement->memDespesas, "valor"), QStringList(9, "0,00"));
+    }
+};
+
+QTEST_MAIN(TestPrestacaoDespesas)
+#include "tst_prestacaodespesas.moc"
