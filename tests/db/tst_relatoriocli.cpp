@@ -1,3 +1,4 @@
+#include "RotaSul.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -8,24 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// retaguarda-relatorios, run as the month-end batch runs it, on a small route: route 1 of João
-// with sheets 7 and 8, a collection and an expense; route 2 has no expenses.
-static const char* const fixture = R"(
-insert into usuarios (id, nome, login, senha, nivel, ativo) values (2, 'JOÃO VENDEDOR', 'JOAO', 'x', 5, 1);
-insert into clientes (id, nome, rua, numero, bairro, cidade, estado, complemento, contato1, contato2, obs, idRef, dataCadastro, ativo) values
- (1, 'ANA SOUZA', 'RUA DAS FLORES', '10', 'CENTRO', 'ITABUNA', 'BA', 'CASA', '(73)99999-0001', '', '0', 2, '2024-01-02', 1);
-insert into produtos (id, nome, preco, ativo) values (1, 'ARROZ 5KG', 25.00, 1), (2, 'CAFÉ TORRADO 500G', 12.50, 1);
-insert into rotas (id, rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) values
- (1, 'ROTA SUL', 'MAR', 2, 1, 1, 0, 0), (2, 'ROTA NORTE', 'ABR', 2, 1, 1, 0, 0);
-insert into pedidocliente (id, idCliente, ficha, vencimento, emissao, situacao, prestouConta, resta, idRef, rota, dataCadastro, ativo) values
- (10, 1, '7', '2024-06-01', '2024-03-05', 0, 0, 0, 2, 1, '2024-03-05 14:30:00', 1),
- (11, 1, '08', '2024-06-01', '2024-03-05', 0, 0, 0, 2, 1, '2024-03-05 15:30:00', 1),
- (20, 1, '1', '2024-07-01', '2024-04-05', 0, 0, 0, 2, 2, '2024-04-05 15:30:00', 1);
-insert into estoqueficha (idPedido, idProduto, preco, qnt) values (10, 1, 25, 1), (11, 2, 12.5, 3), (20, 1, 25, 1);
-insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma, idRotaCobranca) values
- (10, '2024-03-07', '2024-03-07 09:15:00', 25, 'N', 1, 1);
-insert into despesas (idRota, dtPagamento, valor, tipoLanc, Detalhes) values (1, '2024-03-06', 80.00, 1, 'POSTO')
-)";
+// retaguarda-relatorios, run as the month-end batch runs it.
 
 namespace {
 
@@ -79,7 +63,7 @@ private Q_SLOTS:
     void init()
     {
         m_banco = testdb::freshDatabase();
-        testdb::exec(fixture);
+        testdb::exec(rotaSul);
     }
     void cleanupTestCase() { testdb::closeDataModule(); }
 
@@ -91,10 +75,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("linha5");
         QTest::newRow("fichas") << QStringList{"--relatorio", "fichas"} << "RELAÇÃO DE PRODUTOS"
                                 << "IMPRESSO POR: JOSÉ DE SÁ" << "REGISTRO: 10";
-        QTest::newRow("ficha") << QStringList{"--relatorio", "ficha", "--ficha", "8"} << "IMPRESSAO DE FICHA DE VENDA"
+        QTest::newRow("ficha") << QStringList{"--relatorio", "ficha", "--ficha", "12A"} << "IMPRESSAO DE FICHA DE VENDA"
                                << "IMPRESSO POR: JOSE DE SA" << "REGISTRO: 11";
+        QTest::newRow("ficha by its number") << QStringList{"--relatorio", "ficha", "--ficha", "07"}
+                                             << "IMPRESSAO DE FICHA DE VENDA" << "IMPRESSO POR: JOSE DE SA"
+                                             << "REGISTRO: 10";
         QTest::newRow("cobrancas") << QStringList{"--relatorio=cobrancas"} << "COBRANCAS" << "IMPRESSO POR: JOSE DE SA"
-                                   << "FICHA...: 7                  FORMA...: CARTAO              DATA....: 07/03/2024 09:15:00 VALOR...: 25,00";
+                                   << "FICHA...: 7                  FORMA...:                     DATA....: 07/03/2024  VALOR...: 20,00";
         QTest::newRow("despesas") << QStringList{"--relatorio", "despesas"} << "RELAÇÃO DE DESPESAS"
                                   << "IMPRESSO POR: JOSÉ DE SÁ" << "------------------------------------------------"
                                                                    "------------------------------------------------";
@@ -137,8 +124,8 @@ private Q_SLOTS:
         QStringList linhas;
         for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
             linhas.append(l.simplified());
-        for (const char* esperada : {"RELAÇÃO DE PRODUTOS PÁGINA 1 de 1", "IMPRESSO POR: ANA", "FICHA...: 08",
-                                     "2 CAFÉ TORRADO 500G 12,50 03 37,50", "TOTAL: 37,50"})
+        for (const char* esperada : {"RELAÇÃO DE PRODUTOS PÁGINA 1 de 1", "IMPRESSO POR: ANA", "FICHA...: 07",
+                                     "2 CAFÉ TORRADO 500G 12,50 03 37,50", "TOTAL: 62,50", "FICHA...: 12A"})
             QVERIFY2(linhas.contains(QString::fromUtf8(esperada)), esperada);
     }
 

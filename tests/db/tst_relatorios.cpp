@@ -1,3 +1,5 @@
+#include "Pesquisa.h"
+#include "RotaSul.h"
 #include "TestDb.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -13,32 +15,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-// Route 1 of João, "ROTA SUL": sheet 7 of Ana and sheet "12A" (a number that is not a whole
-// number) of José, whose items include two equal lines of one product and a quantity of 125; a
-// collection with an unknown payment form, one by PIX, and a transfer that no report shows; three
-// expenses of two types.
-static const char* const fixture = R"(
-insert into usuarios (id, nome, login, senha, nivel, ativo) values (2, 'JOÃO VENDEDOR', 'JOAO', 'x', 5, 1);
-insert into clientes (id, nome, rua, numero, bairro, cidade, estado, complemento, contato1, contato2, obs, idRef, dataCadastro, ativo) values
- (1, 'ANA SOUZA', 'RUA DAS FLORES', '10', 'CENTRO', 'ITABUNA', 'BA', 'CASA', '(73)99999-0001', '(73)98888-0001', '0', 2, '2024-01-02', 1),
- (2, 'JOSÉ D''ÁVILA', 'AV. SÃO JOÃO', '200', 'CONCEIÇÃO', 'ILHÉUS', 'BA', 'APTO 3', '(73)99999-0002', '', '0', 2, '2024-01-02', 1);
-insert into produtos (id, nome, preco, ativo) values
- (1, 'ARROZ 5KG', 25.00, 1), (2, 'CAFÉ TORRADO 500G', 12.50, 1), (3, 'FEIJÃO 1KG', 9.87, 1), (4, 'PANELA DE PRESSÃO', 1234.50, 1);
-insert into rotas (id, rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) values (1, 'ROTA SUL', 'MAR', 2, 1, 1, 0, 0);
-insert into pedidocliente (id, idCliente, ficha, vencimento, emissao, situacao, prestouConta, resta, idRef, rota, dataCadastro, ativo) values
- (10, 1, '7', '2024-06-01', '2024-03-05', 0, 0, 0, 2, 1, '2024-03-05 14:30:00', 1),
- (11, 2, '12A', '2024-06-01', '2024-03-06', 0, 0, 0, 2, 1, '2024-03-06 00:00:00', 1);
-insert into estoqueficha (idPedido, idProduto, preco, qnt) values
- (10, 2, 12.50, 3), (10, 1, 25.00, 1),
- (11, 3, 9.87, 125), (11, 2, 12.50, 2), (11, 4, 1234.50, 1), (11, 2, 12.50, 2);
-insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma, idRotaCobranca) values
- (11, '2024-03-07', '2024-03-07 09:15:00', 1234.50, 'N', 2, 1),
- (10, '2024-03-07', '2024-03-07 00:00:00', 20.00, 'N', 9, 1),
- (10, '2024-03-07', '2024-03-07 10:00:00', 5.00, 'S', 0, 1);
-insert into despesas (idRota, dtPagamento, valor, tipoLanc, Detalhes) values
- (1, '2024-03-06', 80.00, 1, 'POSTO IPIRANGA'), (1, '2024-03-05', 10.50, 0, 'ALMOÇO'), (1, '2024-03-07', 4.50, 0, '')
-)";
 
 namespace {
 
@@ -213,13 +189,6 @@ class TestRelatorios : public QObject {
         return {s.qryLista->asString("vendedor"), "MARIA DA SILVA", QDateTime(QDate(2024, 3, 8), QTime(17, 45, 9))};
     }
 
-    static void pesquisa(Settlement& s, int rota = 1)
-    {
-        s.AbreLista();
-        QVERIFY(s.qryLista->locate("cod", rota));
-        s.Pesquisar();
-    }
-
     // Page `pagina` of the only report printed, line by line from line 1, as `esperado` shows it.
     void comparaPagina(int pagina, const char* esperado)
     {
@@ -251,7 +220,7 @@ private Q_SLOTS:
     void init()
     {
         testdb::freshDatabase();
-        testdb::exec(fixture);
+        testdb::exec(rotaSul);
         m_impressos.clear();
         report::Preview::setHandler([this](const report::Report& r) { m_impressos.append(r); });
     }
@@ -261,7 +230,7 @@ private Q_SLOTS:
     void relacaoDeFichasListsEverySheet()
     {
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         s.qryPedidos->last();
         QList<QPair<int, int>> progresso;
         PromptRecorder prompts;
@@ -280,7 +249,7 @@ private Q_SLOTS:
     void relacaoDeFichasReadsTheSheetsAgain()
     {
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         fichas(1);
         QVERIFY(relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), {}, nullptr));
         QCOMPARE(s.qryPedidos->recordCount(), 3);
@@ -292,7 +261,7 @@ private Q_SLOTS:
     {
         testdb::exec("delete from estoqueficha");
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         PromptRecorder prompts;
         bool progresso = false;
         QVERIFY(!relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), [&](int, int) { progresso = true; }, nullptr));
@@ -314,7 +283,7 @@ private Q_SLOTS:
                      " 1, 1 from seq_1_to_84;\n"
                      "insert into estoqueficha (idPedido, idProduto, preco, qnt) select 10, 100 + seq, 1, 1 from seq_1_to_84");
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         QVERIFY(relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), {}, nullptr));
         const report::Report& r = m_impressos.first();
         QCOMPARE(r.pages().size(), 2);
@@ -341,7 +310,7 @@ private Q_SLOTS:
                      "insert into estoqueficha (idPedido, idProduto, preco, qnt) values (12, 3, 9.87, 2.6), (12, 99, 5, 1),"
                      " (12, 1, 25, 1)");
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         QVERIFY(relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), {}, nullptr));
         QStringList fichas;
         for (s.qryPedidos->first(); !s.qryPedidos->eof(); s.qryPedidos->next())
@@ -365,7 +334,7 @@ private Q_SLOTS:
     void fichaPrintsTheSheetUnderTheCursor()
     {
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         s.qryPedidos->moveTo(1);
         relatorios::Ficha(*s.qryPedidos, cabecalho(s), nullptr);
         comparaPagina(1, ficha);
@@ -378,7 +347,7 @@ private Q_SLOTS:
         Settlement s;
         relatorios::Ficha(*s.qryPedidos, {}, nullptr); // the list was never opened
         testdb::exec("delete from estoqueficha");
-        pesquisa(s);
+        pesquisa(s, 1);
         QVERIFY(s.qryPedidos->isEmpty());
         PromptRecorder prompts;
         relatorios::Ficha(*s.qryPedidos, cabecalho(s), nullptr);
@@ -403,7 +372,7 @@ private Q_SLOTS:
         QFETCH(QString, impresso);
         testdb::exec(QStringLiteral("update pedidocliente set ficha = '%1' where id = 10").arg(armazenado));
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         QVERIFY(s.qryPedidos->locate("id", 10));
         relatorios::Ficha(*s.qryPedidos, cabecalho(s), nullptr);
         QCOMPARE(linha(m_impressos.first(), 1, 6), QStringLiteral("FICHA...: ") + impresso);
@@ -412,7 +381,7 @@ private Q_SLOTS:
     void cobrancasListsEveryCollection()
     {
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         s.Cobranca();
         relatorios::Cobrancas(*s.qryCobrancas, *s.memCobranca, cabecalho(s), nullptr);
         comparaPagina(1, cobrancas);
@@ -427,7 +396,7 @@ private Q_SLOTS:
         testdb::exec("insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma,"
                      " idRotaCobranca) select 100 + seq, '2024-03-07', '2024-03-07', seq, 'N', 0, 1 from seq_1_to_15");
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         relatorios::Cobrancas(*s.qryCobrancas, *s.memCobranca, cabecalho(s), nullptr);
         const report::Report& r = m_impressos.first();
         QCOMPARE(r.pages().size(), 2);
@@ -447,7 +416,7 @@ private Q_SLOTS:
     {
         testdb::exec("delete from prestacaoconta");
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         relatorios::Cobrancas(*s.qryCobrancas, *s.memCobranca, cabecalho(s), nullptr);
         const QStringList l = corpo(m_impressos.first(), 5);
         QCOMPARE(l, (QStringList{"RESUMO", "DINHEIRO                          0,00",
@@ -459,7 +428,7 @@ private Q_SLOTS:
     void despesasListsEveryExpense()
     {
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         s.qryDespesas->last();
         QVERIFY(relatorios::Despesas(*s.qryDespesas, *s.memDespesas, cabecalho(s), nullptr));
         comparaPagina(1, despesas);
@@ -478,7 +447,7 @@ private Q_SLOTS:
                      "insert into despesas (idRota, dtPagamento, valor, tipoLanc, Detalhes)"
                      " select 1, '2024-01-01' + interval seq day, seq, seq % 10, concat('NOTA ', seq) from seq_1_to_83");
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         QVERIFY(relatorios::Despesas(*s.qryDespesas, *s.memDespesas, cabecalho(s), nullptr));
         const report::Report& r = m_impressos.first();
         QCOMPARE(r.pages().size(), 2);
@@ -500,7 +469,7 @@ private Q_SLOTS:
     {
         testdb::exec("delete from despesas");
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         PromptRecorder prompts;
         QVERIFY(!relatorios::Despesas(*s.qryDespesas, *s.memDespesas, cabecalho(s), nullptr));
         QVERIFY(m_impressos.isEmpty());
@@ -511,7 +480,7 @@ private Q_SLOTS:
     void prestacaoDeContasSummaries()
     {
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         relatorios::PrestacaoDeContas(*s.memDespesas, *s.memCobranca, cabecalho(s), nullptr);
         comparaPagina(1, prestacaoDeContas);
         QCOMPARE(m_impressos.first().settings().title, QStringLiteral("Prestaçao de Contas"));
@@ -521,7 +490,7 @@ private Q_SLOTS:
     void pdfReadBack()
     {
         Settlement s;
-        pesquisa(s);
+        pesquisa(s, 1);
         relatorios::PrestacaoDeContas(*s.memDespesas, *s.memCobranca, cabecalho(s), nullptr);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("prestacao.pdf");
