@@ -91,6 +91,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
     connect(btnSair, &QToolButton::clicked, this, &QDialog::reject);
     connect(settlement, &Settlement::etapaConcluida, this, &TfrmPrestacaoDeContas::mostraTotais);
 
+    ligaRelatorios();
     FormCreate();
 }
 

@@ -1,0 +1,210 @@
+#include "Pesquisa.h"
+#include "RotaSul.h"
+#include "TestDb.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/report/TextRenderer.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/GlowButton.h"
+#include "settlement/Settlement.h"
+#include "settlement/uPrestacaoDeContas.h"
+#include "shell/uLogin.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+class TestPrestacaoRelatorios : public QObject {
+    Q_OBJECT
+
+    QList<report::Report> m_impressos; // every report closed, as its preview got it
+
+    static QString linha(const report::Report& r, int pagina, int n)
+    {
+        return report::pageTexts(r).at(pagina - 1).split(QLatin1Char('\n')).at(n - 1).trimmed();
+    }
+
+    static QAction* imprimir1(TfrmPrestacaoDeContas& w)
+    {
+        return w.PopupMenu2->findChild<QAction*>(QStringLiteral("Imprimir1"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        testdb::freshDatabase();
+        testdb::exec(rotaSul);
+        uLogin::USUARIO = QStringLiteral("MARIA DA CONCEIÇÃO");
+        m_impressos.clear();
+        report::Preview::setHandler([this](const report::Report& r) { m_impressos.append(r); });
+    }
+    void cleanup() { report::Preview::setHandler({}); }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    // Each "Imprimir" starts its report, headed by the chosen route and the logged-in user.
+    void eachPrintStartsItsReport_data()
+    {
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("cabecalho");
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<QString>("usuario");
+        QTest::newRow("sales tab") << "btnImprimir" << "Relação de Fichas" << "RELAÇÃO DE PRODUTOS"
+                                   << "ROTA SUL - JOÃO VENDEDOR" << "IMPRESSO POR: MARIA DA CONCEIÇÃO";
+        QTest::newRow("sales grid menu") << "Imprimir1" << "Ficha" << "IMPRESSAO DE FICHA DE VENDA"
+                                         << "ROTA SUL - JOAO VENDEDOR" << "IMPRESSO POR: MARIA DA CONCEICAO";
+        QTest::newRow("collections tab") << "AdvGlowButton1" << "Cobranças" << "COBRANCAS"
+                                         << "ROTA SUL - JOAO VENDEDOR" << "IMPRESSO POR: MARIA DA CONCEICAO";
+        QTest::newRow("expenses tab") << "AdvGlowButton3" << "Despesas" << "RELAÇÃO DE DESPESAS" << ""
+                                      << "IMPRESSO POR: MARIA DA CONCEIÇÃO";
+        QTest::newRow("route result tab") << "AdvGlowButton4" << "Prestaçao de Contas" << "PRESTACAO DE CONTAS"
+                                          << "ROTA SUL - JOAO VENDEDOR" << "IMPRESSO POR: MARIA DA CONCEICAO";
+    }
+    void eachPrintStartsItsReport()
+    {
+        QFETCH(QString, controle);
+        QFETCH(QString, titulo);
+        QFETCH(QString, cabecalho);
+        QFETCH(QString, rota);
+        QFETCH(QString, usuario);
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        PromptRecorder prompts;
+        if (controle == QStringLiteral("Imprimir1"))
+            imprimir1(w)->trigger();
+        else
+            w.findChild<ui::GlowButton*>(controle)->click();
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.lastText()));
+        QCOMPARE(m_impressos.size(), 1);
+        const report::Report& r = m_impressos.first();
+        QCOMPARE(r.settings().title, titulo);
+        QVERIFY(linha(r, 1, 1).startsWith(cabecalho + QLatin1Char(' ')));
+        if (!rota.isEmpty())
+            QVERIFY(linha(r, 1, 2).startsWith(rota + QLatin1Char(' ')));
+        QCOMPARE(linha(r, 1, 3), usuario);
+    }
+
+    // The sheet list shows its progress in Gauge1, and leaves the grid on its first row and the
+    // gauge hidden; a sheet alone prints where the cursor is and leaves it there.
+    void sheetListProgressAndCursor()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        w.show();
+        escolhe(w, 1);
+        w.settlement->qryPedidos->moveTo(1);
+        QList<int> visto;
+        int maximo = 0;
+        QTimer progresso;
+        connect(&progresso, &QTimer::timeout, &w, [&] {
+            if (w.Gauge1->isVisible()) {
+                visto.append(w.Gauge1->value());
+                maximo = w.Gauge1->maximum();
+            }
+        });
+        progresso.start(0);
+        w.btnImprimir->click();
+        progresso.stop();
+        QCOMPARE(m_impressos.size(), 1);
+        QCOMPARE(maximo, 2);
+        QVERIFY2(visto.size() >= 2, qPrintable(QString::number(visto.size())));
+        QCOMPARE(w.settlement->qryPedidos->recNo(), 0);
+        QVERIFY(w.Gauge1->isHidden());
+
+        w.settlement->qryPedidos->last();
+        imprimir1(w)->trigger();
+        QCOMPARE(m_impressos.size(), 2);
+        QCOMPARE(linha(m_impressos.last(), 1, 5), QStringLiteral("REGISTRO: 11"));
+        QCOMPARE(w.settlement->qryPedidos->recNo(), 1);
+    }
+
+    void sheetListOfARouteWithoutSheets()
+    {
+        TfrmPrestacaoDeContas w(nullptr); // on route 2
+        PromptRecorder prompts;
+        w.btnImprimir->click();
+        QCOMPARE(prompts.lastText(), QStringLiteral("Não há fichas a serem impressas"));
+        QVERIFY(m_impressos.isEmpty());
+        QVERIFY(w.Gauge1->isHidden());
+        imprimir1(w)->trigger();
+        QVERIFY(m_impressos.isEmpty());
+        QCOMPARE(prompts.messages.size(), 1);
+    }
+
+    // While the sheet list is produced the window repaints, but a click on another report, the
+    // search, the route chooser, Esc or a key in the chooser does nothing.
+    void nothingElseWhileTheSheetListIsProduced()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        escolhe(w, 1);
+        bool tentou = false;
+        QTimer::singleShot(0, &w, [&] {
+            tentou = w.Gauge1->isVisible();
+            QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+            QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+            QTest::mouseClick(w.DBLookupComboBox1, Qt::LeftButton);
+            QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Down);
+            QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
+            w.PageControl1->setCurrentIndex(2);
+            QTest::mouseClick(w.AdvGlowButton1, Qt::LeftButton);
+        });
+        PromptRecorder prompts;
+        QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+        QVERIFY(tentou);
+        QCOMPARE(m_impressos.size(), 1);
+        QCOMPARE(m_impressos.first().settings().title, QStringLiteral("Relação de Fichas"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QCOMPARE(w.settlement->rota(), 1);
+        QCOMPARE(w.DBLookupComboBox1->currentData().toInt(), 1);
+        QVERIFY(prompts.messages.isEmpty());
+
+        // afterwards the window takes input again
+        QTest::mouseClick(w.AdvGlowButton1, Qt::LeftButton);
+        QCOMPARE(m_impressos.size(), 2);
+        QCOMPARE(m_impressos.last().settings().title, QStringLiteral("Cobranças"));
+    }
+
+    // "Cobranças" runs the collections step first: a collection recorded since the search is
+    // printed and the tab shows the new total.
+    void collectionsAreReadAgainBeforePrinting()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        QCOMPARE(w.Label32->text(), QStringLiteral("1.254,50"));
+        testdb::exec("insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma,"
+                     " idRotaCobranca) values (11, '2024-03-08', '2024-03-08 10:00:00', 50, 'N', 0, 1)");
+        w.AdvGlowButton1->click();
+        QCOMPARE(w.Label32->text(), QStringLiteral("1.304,50"));
+        const report::Report& r = m_impressos.first();
+        QVERIFY(linha(r, 1, 17).startsWith(QStringLiteral("FICHA...: 12 ")));
+        QCOMPARE(linha(r, 1, 24), QStringLiteral("DINHEIRO") + QString(25, QLatin1Char(' ')) + QStringLiteral("50,00"));
+        QCOMPARE(linha(r, 1, 29), QStringLiteral("TOTAL...:") + QString(21, QLatin1Char(' ')) + QStringLiteral("1.284,50"));
+    }
+
+    // A database error while the sheet list is produced shows the server's text; the window is
+    // left as it was, the gauge hidden.
+    void databaseErrorWhilePrinting()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        testdb::exec("alter table produtos drop column nome"); // the items can no longer be read
+        PromptRecorder prompts;
+        w.btnImprimir->click();
+        QVERIFY(m_impressos.isEmpty());
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.lastText().contains(QStringLiteral("nome")), qPrintable(prompts.lastText()));
+        QVERIFY(w.Gauge1->isHidden());
+        QVERIFY(!w.settlement->qryPedidos->controlsDisabled());
+    }
+};
+
+QTEST_MAIN(TestPrestacaoRelatorios)
+#include "tst_prestacaorelatorios.moc"
