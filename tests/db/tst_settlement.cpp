@@ -1,3 +1,4 @@
+#include "Pesquisa.h"
 #include "TestDb.h"
 #include "data/Codigos.h"
 #include "platform/db/MemTable.h"
@@ -48,12 +49,6 @@ class TestSettlement : public QObject {
                          .arg(QLatin1String(repasse), codForma)
                          .arg(route));
     }
-    static void searchRoute(Settlement& s, int route)
-    {
-        s.AbreLista();
-        QVERIFY(s.qryLista->locate("cod", route));
-        s.Pesquisar();
-    }
 
 private Q_SLOTS:
     void init()
@@ -75,7 +70,7 @@ private Q_SLOTS:
                      "insert into estoqueficha (idPedido, idProduto, preco, qnt)"
                      " select 1000 - seq, 1, seq, 1 from seq_1_to_502");
         Settlement s;
-        searchRoute(s, 1);
+        pesquisa(s, 1);
         QCOMPARE(s.qryPedidos->recordCount(), 500);
         s.qryPedidos->first();
         QCOMPARE(s.qryPedidos->asString("ficha"), QStringLiteral("01"));
@@ -99,7 +94,7 @@ private Q_SLOTS:
         route(1, 2);
         sheet(10, 1, "01", value);
         Settlement s;
-        searchRoute(s, 1);
+        pesquisa(s, 1);
         QCOMPARE(s.qryPedidos->recordCount(), 1);
         QCOMPARE(s.ValorVendas, Money::fromDouble(value));
         QCOMPARE(s.ValorComissao, Money());
@@ -130,7 +125,7 @@ private Q_SLOTS:
             if (r < 5)
                 sheet(100 + r, r, "01", 100.0);
         Settlement s;
-        searchRoute(s, 5);
+        pesquisa(s, 5);
         QCOMPARE(s.RotaDaVenda, saleRoute);
         QCOMPARE(s.qryNaoCobradas->active(), saleRoute != 0);
         if (saleRoute) {
@@ -151,7 +146,7 @@ private Q_SLOTS:
         for (int i = 0; i < codes.size(); ++i)
             entry(10, 1 + i, "N", codes.at(i), 1);
         Settlement s;
-        searchRoute(s, 1);
+        pesquisa(s, 1);
         QCOMPARE(s.qryCobrancas->recordCount(), codes.size());
         for (s.qryCobrancas->first(); !s.qryCobrancas->eof(); s.qryCobrancas->next()) {
             const QVariant code = s.qryCobrancas->value("codForma");
@@ -179,7 +174,7 @@ private Q_SLOTS:
         testdb::exec("insert into prestacaoconta (idPedido, dataCadastro, prestouconta, repasse, codForma, idRotaCobranca)"
                      " select 10, now(), 0.10, 'A', 0, 1 from seq_1_to_1000");
         Settlement s;
-        searchRoute(s, 1);
+        pesquisa(s, 1);
         QCOMPARE(s.qryAvista->recordCount(), 1000);
         QCOMPARE(s.TotalAv, Money::fromUnits(1000000));
         // 1000 x 0,03

@@ -1,3 +1,4 @@
+#include "Pesquisa.h"
 #include "TestDb.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -86,25 +87,6 @@ class TestPrestacao : public QObject {
     }
     static QString text(QWidget* w, const char* label) { return find<QLabel>(w, label)->text(); }
 
-    // The values of `field` of every row of `ds`, in order, as the grid shows them.
-    static QStringList column(db::Dataset* ds, const QString& field)
-    {
-        QStringList out;
-        for (int r = 0; r < ds->recordCount(); ++r)
-            out << ds->displayText(r, ds->fieldIndex(field));
-        return out;
-    }
-
-    // Chooses a route in the route chooser as the user does: pick it, close the list.
-    static void choose(TfrmPrestacaoDeContas& w, int cod)
-    {
-        const int index = w.DBLookupComboBox1->findData(cod);
-        QVERIFY(index >= 0);
-        w.DBLookupComboBox1->setCurrentIndex(index);
-        Q_EMIT w.DBLookupComboBox1->activated(index);
-        w.DBLookupComboBox1->hidePopup();
-    }
-
     static void clickTitle(ui::DBGrid* grid, int section)
     {
         QHeaderView* h = grid->horizontalHeader();
@@ -162,22 +144,22 @@ private Q_SLOTS:
         QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
         QVERIFY(!w.settlement->qryNaoCobradas->active());
         QCOMPARE(w.DBGrid18->model()->rowCount(), 0);
-        QCOMPARE(column(w.settlement->memCobranca, "VALOR"), QStringList(5, "0,00"));
+        QCOMPARE(coluna(w.settlement->memCobranca, "VALOR"), QStringList(5, "0,00"));
     }
 
     void settlesTheRouteToTheCent()
     {
         TfrmPrestacaoDeContas w(nullptr);
-        choose(w, 4);
+        escolhe(w, 4);
         QCOMPARE(find<ui::DBText>(&w, "DBText1")->text(), QStringLiteral("4"));
         const Settlement& s = *w.settlement;
 
         // VENDAS: sheets 10, 11, 12 of route 4; 13 has no items, 14 no customer, 15 no seller.
         // In number order "02" < "9" < "10".
-        QCOMPARE(column(s.qryPedidos, "ficha"), QStringList({"02", "9", "10"}));
-        QCOMPARE(column(s.qryPedidos, "valor1"), QStringList({"99,99", "1.269,00", "100,90"}));
-        QCOMPARE(column(s.qryPedidos, "nome"), QStringList({"CARLOS DIAS", "BRUNO LIMA", "ANA SOUZA"}));
-        QCOMPARE(column(s.qryPedidos, "vendedor"), QStringList(3, "JOÃO VENDEDOR"));
+        QCOMPARE(coluna(s.qryPedidos, "ficha"), QStringList({"02", "9", "10"}));
+        QCOMPARE(coluna(s.qryPedidos, "valor1"), QStringList({"99,99", "1.269,00", "100,90"}));
+        QCOMPARE(coluna(s.qryPedidos, "nome"), QStringList({"CARLOS DIAS", "BRUNO LIMA", "ANA SOUZA"}));
+        QCOMPARE(coluna(s.qryPedidos, "vendedor"), QStringList(3, "JOÃO VENDEDOR"));
         QCOMPARE(text(&w, "lblQtFichas"), QStringLiteral("03"));
         // 3 x 33,33 + 12 x 105,75 + (2 x 25,50 + 49,90) = 99,99 + 1.269,00 + 100,90 = 1.469,89
         QCOMPARE(text(&w, "lblTotal"), QStringLiteral("1.469,89"));
@@ -188,8 +170,8 @@ private Q_SLOTS:
         QCOMPARE(s.ValorComissao, Money::fromUnits(4409670));
 
         // VENDA A VISTA: entries 100 (50,00) and 101 (33,33), in customer-name order
-        QCOMPARE(column(s.qryAvista, "nome"), QStringList({"CARLOS DIAS", "GABRIELA ROCHA"}));
-        QCOMPARE(column(s.qryAvista, "ficha"), QStringList({"02", "07"}));
+        QCOMPARE(coluna(s.qryAvista, "nome"), QStringList({"CARLOS DIAS", "GABRIELA ROCHA"}));
+        QCOMPARE(coluna(s.qryAvista, "ficha"), QStringList({"02", "07"}));
         QCOMPARE(text(&w, "lblQtAv"), QStringLiteral("02"));
         // 50,00 + 33,33 = 83,33
         QCOMPARE(text(&w, "lblTotalAv"), QStringLiteral("83,33"));
@@ -202,31 +184,31 @@ private Q_SLOTS:
         // COBRANÇAS: entries 110 to 116 in sheet-number order; 130 and 131 were taken on route 2 and
         // 132 (for a sheet of route 4) on route 3
         QCOMPARE(s.qryCobrancas->recordCount(), 7);
-        QCOMPARE(column(s.qryCobrancas, "ficha"), QStringList({"1", "1", "3", "3", "6", "6", "6"}));
-        QStringList formas = column(s.qryCobrancas, "FORMA");
+        QCOMPARE(coluna(s.qryCobrancas, "ficha"), QStringList({"1", "1", "3", "3", "6", "6", "6"}));
+        QStringList formas = coluna(s.qryCobrancas, "FORMA");
         formas.sort();
         QCOMPARE(formas, QStringList({"", "", "CARTÃO", "DEPÓSITO", "DINHEIRO", "PIX", "TRANFERÊNCIA"}));
         // 40,00 + 10,50 + 25,25 + 5,00 + 12,34 + 7,00 + 1,11 = 101,20; the last two (codes 9 and
         // none) count here and in no payment-form row
         QCOMPARE(text(&w, "Label32"), QStringLiteral("101,20"));
         QCOMPARE(text(&w, "Label29"), QStringLiteral("101,20"));
-        QCOMPARE(column(s.memCobranca, "CODFORMA"), QStringList({"0", "1", "2", "3", "4"}));
-        QCOMPARE(column(s.memCobranca, "DESCRICAO"),
+        QCOMPARE(coluna(s.memCobranca, "CODFORMA"), QStringList({"0", "1", "2", "3", "4"}));
+        QCOMPARE(coluna(s.memCobranca, "DESCRICAO"),
                  QStringList({"DINHEIRO", "CARTÃO", "PIX", "TRANFERÊNCIA", "DEPÓSITO"}));
-        QCOMPARE(column(s.memCobranca, "VALOR"), QStringList({"40,00", "10,50", "25,25", "5,00", "12,34"}));
+        QCOMPARE(coluna(s.memCobranca, "VALOR"), QStringList({"40,00", "10,50", "25,25", "5,00", "12,34"}));
         QCOMPARE(w.DBGrid16->model()->rowCount(), 5);
 
         // REPASSES: 120 (sheet 08) and 121 (sheet 03): 10,00 + 15,75 = 25,75
-        QCOMPARE(column(s.qryRepasses, "ficha"), QStringList({"3", "8"}));
+        QCOMPARE(coluna(s.qryRepasses, "ficha"), QStringList({"3", "8"}));
         QCOMPARE(text(&w, "Label33"), QStringLiteral("25,75"));
 
         // NÃO COBRADAS: sheets of route 1 with items and no entry on route 4. Sheet 04 was paid on
         // route 2 only and sheet 10 not at all; 08 had a transfer and 07 a cash sale on route 4;
         // 09 has no items; route 2's sheet is not due here.
         QCOMPARE(s.RotaDaVenda, 1);
-        QCOMPARE(column(s.qryNaoCobradas, "ficha"), QStringList({"4", "10"}));
+        QCOMPARE(coluna(s.qryNaoCobradas, "ficha"), QStringList({"4", "10"}));
         // 70 % of 45,50 = 31,85 and 70 % of 2 x 7,45 = 10,43
-        QCOMPARE(column(s.qryNaoCobradas, "valor"), QStringList({"31,85", "10,43"}));
+        QCOMPARE(coluna(s.qryNaoCobradas, "valor"), QStringList({"31,85", "10,43"}));
         // 31,85 + 10,43 = 42,28
         QCOMPARE(text(&w, "lblNaoCobrada"), QStringLiteral("42,28"));
         QCOMPARE(w.DBGrid18->model()->rowCount(), 2);
@@ -260,7 +242,7 @@ private Q_SLOTS:
         QFETCH(QString, otherField);
         TfrmPrestacaoDeContas w(nullptr);
         w.show();
-        choose(w, 4);
+        escolhe(w, 4);
         auto* g = find<ui::DBGrid>(&w, grid.toLatin1().constData());
         QWidget* page = g;
         while (w.PageControl1->indexOf(page) < 0)
@@ -272,23 +254,23 @@ private Q_SLOTS:
         for (const QStringList& expected : {ascending, descending, ascending}) {
             ds->last();
             clickTitle(g, section);
-            QCOMPARE(column(ds, field), expected);
+            QCOMPARE(coluna(ds, field), expected);
             QCOMPARE(ds->recNo(), 0);
         }
         // after two clicks on a column (descending), another column starts ascending
         clickTitle(g, section);
         clickTitle(g, other);
         QCOMPARE(ds->sortSpec(), otherField + " ASC");
-        QStringList sorted = column(ds, otherField);
+        QStringList sorted = coluna(ds, otherField);
         std::sort(sorted.begin(), sorted.end());
-        QCOMPARE(column(ds, otherField), sorted);
+        QCOMPARE(coluna(ds, otherField), sorted);
     }
 
     void escClosesAndEnterOnTheSheetsActivatesThem()
     {
         TfrmPrestacaoDeContas w(nullptr);
         w.show();
-        choose(w, 4);
+        escolhe(w, 4);
         QSignalSpy activated(w.DBGrid1, &ui::DBGrid::activated);
         w.DBGrid1->setFocus();
         QTest::keyClick(w.DBGrid1, Qt::Key_Return);
@@ -308,14 +290,14 @@ private Q_SLOTS:
     void databaseErrorStopsTheSearchAtTheFailingStep()
     {
         TfrmPrestacaoDeContas w(nullptr);
-        choose(w, 4);
+        escolhe(w, 4);
         PromptRecorder prompts;
         testdb::exec("update pedidocliente set ficha = '11' where id = 10;\n"
                      "drop table prestacaoconta");
         w.btnPesquisar->click();
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY2(prompts.lastText().contains("prestacaoconta"), qPrintable(prompts.lastText()));
-        QCOMPARE(column(w.settlement->qryPedidos, "ficha"), QStringList({"02", "9", "11"}));
+        QCOMPARE(coluna(w.settlement->qryPedidos, "ficha"), QStringList({"02", "9", "11"}));
         QCOMPARE(text(&w, "lblTotal"), QStringLiteral("1.469,89"));
         QCOMPARE(text(&w, "Label32"), QStringLiteral("101,20"));
         QCOMPARE(text(&w, "Label33"), QStringLiteral("25,75"));

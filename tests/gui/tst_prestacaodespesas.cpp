@@ -179,6 +179,19 @@ private Q_SLOTS:
         QCOMPARE(text(&w, "Label28"), QStringLiteral("90,50"));
     }
 
+    // Without any route there is nothing to record an expense on.
+    void withoutRoutesNothingIsSaved()
+    {
+        testdb::exec("delete from rotas");
+        TfrmPrestacaoDeContas w(nullptr);
+        w.edtVelor->setText("5");
+        PromptRecorder prompts;
+        w.btnSalvar->click();
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(expenses(), 2);
+        QCOMPARE(w.DBGrid4->model()->rowCount(), 0);
+    }
+
     void deletingTheLastLeavesNothing()
     {
         TfrmPrestacaoDeContas w(nullptr);
