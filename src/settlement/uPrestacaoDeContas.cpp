@@ -92,6 +92,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
     connect(settlement, &Settlement::etapaConcluida, this, &TfrmPrestacaoDeContas::mostraTotais);
 
     ligaRelatorios();
+    ligaVendas();
     FormCreate();
 }
 

@@ -39,6 +39,13 @@ public:
     void AdvGlowButton3Click();
     void AdvGlowButton4Click();
 
+    // The sales grid's sheet commands: a new sheet, correcting the selected one (menu, double
+    // click, Enter), and removing duplicate item lines of one sheet or of every listed sheet.
+    void AdvGlowButton6Click();
+    void Editar1Click();
+    void ResolverDuplicidade1Click();
+    void ResolverDuplicidade2Click();
+
     // top panel
     ui::GlowButton* btnPesquisar;
     QLabel* Label1;
@@ -147,6 +154,7 @@ private:
     void FormCreate();
     void mostraTotais();
     void ligaRelatorios();
+    void ligaVendas();
     relatorios::Cabecalho cabecalho() const; // the chosen route, the user and the time, for a page header
 };
 

@@ -1,0 +1,145 @@
+#include "Pesquisa.h"
+#include "RotaSul.h"
+#include "TestDb.h"
+#include "orders/uNovaVenda.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/GlowButton.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Aberta {
+    bool aberta = false;
+    qint64 rota = -1;
+    int numId = -1;
+};
+
+// Runs `acao`, which may open the new-sale window modally; notes what that window was opened on
+// and closes it without saving.
+Aberta abreEFecha(const std::function<void()>& acao)
+{
+    Aberta a;
+    QTimer::singleShot(0, [&] {
+        if (!frmNovaVenda)
+            return;
+        a.aberta = true;
+        a.rota = frmNovaVenda->qryRota->asInt("cod");
+        a.numId = uNovaVenda::NumID;
+        frmNovaVenda->reject();
+    });
+    acao();
+    QCoreApplication::processEvents();
+    return a;
+}
+
+QAction* item(TfrmPrestacaoDeContas& w, const char* name)
+{
+    return w.PopupMenu2->findChild<QAction*>(QLatin1String(name));
+}
+
+int linhasDoProduto(int idPedido, int idProduto)
+{
+    return testdb::scalar(QStringLiteral("select count(*) from estoqueficha where idPedido=%1 and idProduto=%2")
+                              .arg(idPedido)
+                              .arg(idProduto))
+        .toInt();
+}
+
+} // namespace
+
+class TestPrestacaoVendas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        testdb::freshDatabase();
+        testdb::exec(QString::fromUtf8(rotaSul));
+        uNovaVenda::NumID = 0;
+    }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    void novaVendaOpensOnTheChosenRoute()
+    {
+        PromptRecorder rec;
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        const Aberta a = abreEFecha([&] { w.AdvGlowButton6->click(); });
+        QVERIFY(a.aberta);
+        QCOMPARE(a.rota, 1);
+        QVERIFY(!frmNovaVenda); // destroyed and cleared when it closes
+    }
+
+    void editarOpensTheSelectedSheetAndMarksItInactive()
+    {
+        PromptRecorder rec;
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        QVERIFY(w.settlement->qryPedidos->locate("id", 11));
+        const Aberta porMenu = abreEFecha([&] { item(w, "Editar1")->trigger(); });
+        QVERIFY(porMenu.aberta);
+        QCOMPARE(porMenu.numId, 11);
+        QCOMPARE(porMenu.rota, 1);
+        // leaving without saving keeps the sheet marked as being edited
+        QCOMPARE(testdb::scalar("select ativo from pedidocliente where id=11").toInt(), 0);
+        QCOMPARE(testdb::scalar("select ativo from pedidocliente where id=10").toInt(), 1);
+
+        QVERIFY(w.settlement->qryPedidos->locate("id", 10));
+        w.show();
+        w.DBGrid1->setFocus();
+        const Aberta porEnter = abreEFecha([&] { QTest::keyClick(w.DBGrid1, Qt::Key_Return); });
+        QVERIFY(porEnter.aberta);
+        QCOMPARE(porEnter.numId, 10);
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    void editarOnAnEmptyListOpensNothing()
+    {
+        PromptRecorder rec;
+        TfrmPrestacaoDeContas w(nullptr); // opens on route 2, which has no sheets
+        QCOMPARE(w.settlement->qryPedidos->recordCount(), 0);
+        QVERIFY(!abreEFecha([&] { item(w, "Editar1")->trigger(); }).aberta);
+        QVERIFY(!abreEFecha([&] { Q_EMIT w.DBGrid1->activated(); }).aberta);
+    }
+
+    void duplicadosDessaFichaRemovesOneLineAndDoesNotReload()
+    {
+        PromptRecorder rec;
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        QVERIFY(w.settlement->qryPedidos->locate("id", 11));
+        const QString antes = w.settlement->qryPedidos->displayText("valor1");
+        item(w, "ResolverDuplicidade1")->trigger();
+        QCOMPARE(linhasDoProduto(11, 2), 1);
+        QCOMPARE(linhasDoProduto(11, 3), 1);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.lastText(), "Duplicados retirados com sucesso");
+        QCOMPARE(rec.messages.last().icon, ui::Icon::Information);
+        QCOMPARE(w.settlement->qryPedidos->displayText("valor1"), antes); // the list is not reloaded
+    }
+
+    void duplicadosTodasAsFichasRunsTheSearchAgain()
+    {
+        testdb::exec("insert into estoqueficha (idPedido, idProduto, preco, qnt) values (10, 1, 25.00, 1)");
+        PromptRecorder rec;
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        // sheet 7 (id 10): 12,50 x 3 + 25,00 x 2 = 87,50; sheet 12A (id 11): 9,87 x 125 + 12,50 x 2
+        // + 1.234,50 + 12,50 x 2 = 2.518,25
+        QCOMPARE(w.lblTotal->text(), "2.605,75");
+        item(w, "ResolverDuplicidade2")->trigger();
+        QCOMPARE(linhasDoProduto(10, 1), 1);
+        QCOMPARE(linhasDoProduto(11, 2), 1);
+        QCOMPARE(rec.lastText(), "Duplicados retirados com sucesso");
+        QVERIFY(w.Gauge1->isHidden());
+        // one 25,00 line and one 12,50 x 2 line gone: 2.605,75 - 25,00 - 25,00
+        QCOMPARE(w.lblTotal->text(), "2.555,75");
+    }
+};
+
+QTEST_MAIN(TestPrestacaoVendas)
+#include "tst_prestacaovendas.moc"
