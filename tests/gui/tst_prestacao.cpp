@@ -1,5 +1,6 @@
 #include "Pesquisa.h"
 #include "TestDb.h"
+#include "orders/uNovaVenda.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 // Route 4 of seller 2 is settled. Seller 2 travelled routes 1 and 2 before it, so its sale route
 // (the second most recent earlier one) is route 1. Route 5, of seller 3, is the newest listed and
@@ -273,9 +275,13 @@ private Q_SLOTS:
         escolhe(w, 4);
         QSignalSpy activated(w.DBGrid1, &ui::DBGrid::activated);
         w.DBGrid1->setFocus();
+        QTimer::singleShot(0, [] {
+            if (frmNovaVenda)
+                frmNovaVenda->reject(); // the sheet opened for editing: leave it
+        });
         QTest::keyClick(w.DBGrid1, Qt::Key_Return);
         QCOMPARE(activated.count(), 1);
-        QVERIFY(w.DBGrid1->hasFocus());
+        QCOMPARE(w.focusWidget(), w.DBGrid1); // Enter opened the sheet instead of moving on
 
         w.DBLookupComboBox1->setFocus();
         QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Escape);
