@@ -9,7 +9,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Prompt.h"
+#include "settlement/uPrestacaoDeContas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
 #include "shell/uLogin.h"
@@ -19,6 +23,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTabWidget>
 #include <cstdio>
 
 namespace {
@@ -77,6 +82,25 @@ QPixmap novaVenda(const Sessao& s)
     return foto(f);
 }
 
+// The settlement window on the newest route, on tab `aba`.
+QPixmap prestacao(const Sessao& s, int aba)
+{
+    TfrmPrestacaoDeContas w(&s.principal);
+    w.PageControl1->setCurrentIndex(aba);
+    return foto(w);
+}
+
+// The first page of the report that `imprime` starts in the settlement window, as printed.
+QPixmap relatorio(const Sessao& s, void (TfrmPrestacaoDeContas::*imprime)())
+{
+    TfrmPrestacaoDeContas w(&s.principal);
+    QImage pagina;
+    report::Preview::setHandler([&](const report::Report& r) { pagina = report::pageImage(r, 0, 110); });
+    (w.*imprime)();
+    report::Preview::setHandler({});
+    return QPixmap::fromImage(pagina);
+}
+
 const struct {
     const char* nome;
     QPixmap (*render)(const Sessao&);
@@ -84,6 +108,13 @@ const struct {
     {"login", login},
     {"principal", principal},
     {"novavenda", novaVenda},
+    {"prestacao-vendas", [](const Sessao& s) { return prestacao(s, 0); }},
+    {"prestacao-cobrancas", [](const Sessao& s) { return prestacao(s, 2); }},
+    {"prestacao-estoque", [](const Sessao& s) { return prestacao(s, 5); }},
+    {"prestacao-despesas", [](const Sessao& s) { return prestacao(s, 6); }},
+    {"prestacao-resultado", [](const Sessao& s) { return prestacao(s, 7); }},
+    {"prestacao-diario", [](const Sessao& s) { return prestacao(s, 8); }},
+    {"relatorio-prestacao", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::AdvGlowButton4Click); }},
 };
 
 int fotografa(const QString& pasta, const QString& usuario, const QString& senha)
