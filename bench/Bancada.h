@@ -1,8 +1,12 @@
 #pragma once
 // What the benchmarks share: the settings of a server started by scripts/db, medians and timings.
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "settlement/Settlement.h"
 #include "shell/Settings.h"
+#include "shell/uDados.h"
 
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QVector>
@@ -34,6 +38,43 @@ inline DbSettings serverSettings(const QString& dir, const QString& database)
             s.user = line.section(QLatin1Char('='), 1);
     }
     return s;
+}
+
+// The command line every benchmark takes: DBDIR [--database NAME] [--route ID] [--rounds N].
+struct Options {
+    QString dbdir;
+    QString database;
+    QString route;
+    int rounds;
+};
+
+inline Options options(const QCoreApplication& app, int defaultRounds)
+{
+    QCommandLineParser args;
+    args.addPositionalArgument(QStringLiteral("DBDIR"), QStringLiteral("folder of a server started by scripts/db"));
+    args.addOption({QStringLiteral("database"), QStringLiteral("database name"), QStringLiteral("NAME"),
+                    QStringLiteral("retaguarda")});
+    args.addOption({QStringLiteral("route"), QStringLiteral("route id (default: the newest)"), QStringLiteral("ID")});
+    args.addOption({QStringLiteral("rounds"), QStringLiteral("timed rounds"), QStringLiteral("N"),
+                    QString::number(defaultRounds)});
+    args.addHelpOption();
+    args.process(app);
+    if (args.positionalArguments().size() != 1)
+        args.showHelp(2);
+    return {args.positionalArguments().at(0), args.value(QStringLiteral("database")), args.value(QStringLiteral("route")),
+            std::max(1, args.value(QStringLiteral("rounds")).toInt())};
+}
+
+// Opens DataModule1 on the benchmark's server and runs the route search of the chosen route.
+inline void searchRoute(Settlement& s, const Options& o)
+{
+    DataModule1 = new TDataModule1(serverSettings(o.dbdir, o.database));
+    s.AbreLista();
+    if (!o.route.isEmpty() && !s.qryLista->locate(QStringLiteral("cod"), o.route.toLongLong()))
+        throw db::DbError(QStringLiteral("no route %1").arg(o.route));
+    if (!s.temRota())
+        throw db::DbError(QStringLiteral("the database has no route"));
+    s.Pesquisar();
 }
 
 inline double median(QVector<double> v)

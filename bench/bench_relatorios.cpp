@@ -19,7 +19,6 @@
 #include "shell/uDados.h"
 
 #include <QBuffer>
-#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -33,27 +32,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QCommandLineParser args;
-    args.addPositionalArgument(QStringLiteral("DBDIR"), QStringLiteral("folder of a server started by scripts/db"));
-    args.addOption({QStringLiteral("database"), QStringLiteral("database name"), QStringLiteral("NAME"),
-                    QStringLiteral("retaguarda")});
-    args.addOption({QStringLiteral("route"), QStringLiteral("route id (default: the newest)"), QStringLiteral("ID")});
-    args.addOption({QStringLiteral("rounds"), QStringLiteral("timed rounds"), QStringLiteral("N"), QStringLiteral("10")});
-    args.addHelpOption();
-    args.process(app);
-    if (args.positionalArguments().size() != 1)
-        args.showHelp(2);
+    const bancada::Options o = bancada::options(app, 10);
     QTextStream out(stdout);
     try {
-        DataModule1 =
-            new TDataModule1(bancada::serverSettings(args.positionalArguments().at(0), args.value("database")));
         Settlement s;
-        s.AbreLista();
-        if (args.isSet("route") && !s.qryLista->locate(QStringLiteral("cod"), args.value("route").toLongLong()))
-            throw db::DbError(QStringLiteral("no route %1").arg(args.value("route")));
-        if (!s.temRota())
-            throw db::DbError(QStringLiteral("the database has no route"));
-        s.Pesquisar();
+        bancada::searchRoute(s, o);
 
         std::optional<report::Report> impresso;
         report::Preview::setHandler([&](const report::Report& r) { impresso = r; });
@@ -79,7 +62,7 @@ int main(int argc, char** argv)
         out << "route " << s.rota() << ": " << s.qryPedidos->recordCount() << " sheets, " << impresso->pages().size()
             << " pages, " << linhas << " texts placed" << Qt::endl;
 
-        const int rounds = std::max(1, args.value("rounds").toInt());
+        const int rounds = o.rounds;
         for (int i = 0; i < 2; ++i) { // warm the server's caches, the driver and the fonts
             relacao();
             rendePdf();

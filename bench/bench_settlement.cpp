@@ -14,7 +14,6 @@
 #include "settlement/Settlement.h"
 #include "shell/uDados.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -98,26 +97,11 @@ qint64 runRaw(const QVector<Statement>& statements)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser args;
-    args.addPositionalArgument(QStringLiteral("DBDIR"), QStringLiteral("folder of a server started by scripts/db"));
-    args.addOption({QStringLiteral("database"), QStringLiteral("database name"), QStringLiteral("NAME"),
-                    QStringLiteral("retaguarda")});
-    args.addOption({QStringLiteral("route"), QStringLiteral("route id (default: the newest)"), QStringLiteral("ID")});
-    args.addOption({QStringLiteral("rounds"), QStringLiteral("timed rounds"), QStringLiteral("N"), QStringLiteral("30")});
-    args.addHelpOption();
-    args.process(app);
-    if (args.positionalArguments().size() != 1)
-        args.showHelp(2);
+    const bancada::Options o = bancada::options(app, 30);
     QTextStream out(stdout);
     try {
-        DataModule1 = new TDataModule1(bancada::serverSettings(args.positionalArguments().at(0), args.value("database")));
         Settlement s;
-        s.AbreLista();
-        if (args.isSet("route") && !s.qryLista->locate(QStringLiteral("cod"), args.value("route").toLongLong()))
-            throw db::DbError(QStringLiteral("no route %1").arg(args.value("route")));
-        if (!s.temRota())
-            throw db::DbError(QStringLiteral("the database has no route"));
-        s.Pesquisar();
+        bancada::searchRoute(s, o);
         // the daily view on the day of the first sheet, so that it has something to read
         s.DataDiario = s.qryPedidos->value(QStringLiteral("emissao")).toDate();
         s.Pesquisar();
@@ -131,7 +115,7 @@ int main(int argc, char** argv)
             << " sheets on " << s.DataDiario.toString(Qt::ISODate) << "; " << statements.size() << " statements"
             << Qt::endl;
 
-        const int rounds = std::max(1, args.value("rounds").toInt());
+        const int rounds = o.rounds;
         for (int i = 0; i < 3; ++i) { // warm the server's caches and the driver
             s.Pesquisar();
             runRaw(statements);
