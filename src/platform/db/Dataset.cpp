@@ -267,11 +267,11 @@ int compareCells(const QVariant& a, const QVariant& b)
 }
 } // namespace
 
-void Dataset::setSortSpec(const QString& spec)
+void Dataset::setSortSpec(const QString& order)
 {
     if (editing())
         post();
-    m_sortSpec = spec.trimmed();
+    m_sortSpec = order.trimmed();
     sortRows();
     notify();
 }

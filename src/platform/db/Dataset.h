@@ -67,7 +67,7 @@ public:
 
     // "field ASC" or "field DESC"; empty keeps the load order. Sorting keeps no current row: callers move.
     QString sortSpec() const { return m_sortSpec; }
-    void setSortSpec(const QString& spec);
+    void setSortSpec(const QString& order);
     // A click on a column title: ascending, then descending, then ascending; another field starts ascending.
     void toggleSort(const QString& field);
 
