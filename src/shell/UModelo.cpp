@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
+#include <QHelpEvent>
+#include <QProxyStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -39,6 +41,21 @@ QVector<QIcon> pictures(int size)
         icons.append(QIcon(QApplication::style()->standardIcon(k).pixmap(size, size)));
     return icons;
 }
+
+// Hints appear 100 ms after the mouse stops and stay 7 s.
+constexpr int kHintDelay = 100;
+constexpr int kHintShown = 7000;
+
+class HintStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
+            return kHintDelay;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
 
 bool isPlainEdit(const QWidget* w)
 {
@@ -80,6 +97,8 @@ void TfrmModelo::FormCreate()
     QPalette tip = QToolTip::palette();
     tip.setColor(QPalette::ToolTipBase, Qt::yellow);
     QToolTip::setPalette(tip);
+    if (!dynamic_cast<HintStyle*>(QApplication::style()))
+        QApplication::setStyle(new HintStyle);
     UModelo::traco = QString(96, QLatin1Char('-'));
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
@@ -113,6 +132,11 @@ bool TfrmModelo::eventFilter(QObject* watched, QEvent* e)
 {
     if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
         return QDialog::eventFilter(watched, e);
+    if (e->type() == QEvent::ToolTip && !static_cast<QWidget*>(watched)->toolTip().isEmpty()) {
+        auto* w = static_cast<QWidget*>(watched);
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), w->toolTip(), w, {}, kHintShown);
+        return true;
+    }
     if (e->type() == QEvent::FocusIn && paintedControls().contains(watched)) {
         Pinta(static_cast<QWidget*>(watched));
     } else if (e->type() == QEvent::KeyPress) {

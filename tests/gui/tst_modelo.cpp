@@ -5,7 +5,9 @@
 #include "shell/UModelo.h"
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +69,9 @@ private Q_SLOTS:
         QVERIFY(t.findChild<db::Query*>("qryEu"));
         QVERIFY(t.findChild<db::Query*>("qryRotina"));
         QVERIFY(!(t.windowFlags() & Qt::WindowCloseButtonHint));
+        // hints: yellow, shown 100 ms after the mouse stops
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(Qt::yellow));
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100);
     }
 
     void enterMovesFocusAndWraps()
