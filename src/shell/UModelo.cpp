@@ -67,6 +67,13 @@ bool isPlainEdit(const QWidget* w)
     return !qobject_cast<const QComboBox*>(p) && !qobject_cast<const QAbstractSpinBox*>(p);
 }
 
+// Tab and Delete carry a text here but are moves and edits, not characters for a key filter.
+bool isTypedCharacter(const QKeyEvent* k)
+{
+    return !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
+           && k->key() != Qt::Key_Delete;
+}
+
 } // namespace
 
 TfrmModelo::TfrmModelo(QWidget* parent)
@@ -148,7 +155,7 @@ bool TfrmModelo::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (FormKeyDown(k))
             return true;
-        if (m_amountEdits.contains(watched) && !k->text().isEmpty())
+        if (m_amountEdits.contains(watched) && isTypedCharacter(k))
             return filterAmountKey(static_cast<QLineEdit*>(watched), k->text().at(0));
     }
     return QDialog::eventFilter(watched, e);

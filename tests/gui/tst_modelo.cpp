@@ -146,6 +146,28 @@ private Q_SLOTS:
         QCOMPARE(rec.beeps, 3);
     }
 
+    // Tab and Delete are not typed characters: they move on and delete as in any edit.
+    void amountEditKeepsTabAndDelete()
+    {
+        Tela t;
+        PromptRecorder rec;
+        t.attachPontoDecimal(t.edtA);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        t.edtA->setFocus();
+        QTest::keyClicks(t.edtA, "12,5");
+        t.edtA->home(false);
+        QTest::sendKeyEvent(QTest::Click, t.edtA, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+        QCOMPARE(t.edtA->text(), "2,5");
+        QTest::keyClick(t.edtA, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), t.edtB);
+        QTest::keyClick(t.edtB, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), t.edtA);
+        QTest::keyClick(t.edtA, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), t.edtNome);
+        QCOMPARE(rec.beeps, 0);
+    }
+
     void numberFormatOnFloatFields()
     {
         testdb::exec("insert into despesas (idRota, valor, tipoLanc) values (1, 1234.5, 1), (1, -3, 2)");
