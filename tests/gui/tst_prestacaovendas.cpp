@@ -122,6 +122,22 @@ private Q_SLOTS:
         QCOMPARE(w.settlement->qryPedidos->displayText("valor1"), antes); // the list is not reloaded
     }
 
+    void duplicadosOnAnEmptyListStillReportSuccess()
+    {
+        PromptRecorder rec;
+        TfrmPrestacaoDeContas w(nullptr); // route 2, no sheets
+        const int linhas = testdb::scalar("select count(*) from estoqueficha").toInt();
+        item(w, "ResolverDuplicidade1")->trigger();
+        item(w, "ResolverDuplicidade2")->trigger();
+        QCOMPARE(rec.messages.size(), 2);
+        for (const ui::Message& m : rec.messages) {
+            QCOMPARE(m.text, "Duplicados retirados com sucesso");
+            QCOMPARE(m.icon, ui::Icon::Information);
+        }
+        QVERIFY(w.Gauge1->isHidden());
+        QCOMPARE(testdb::scalar("select count(*) from estoqueficha").toInt(), linhas);
+    }
+
     void duplicadosTodasAsFichasRunsTheSearchAgain()
     {
         testdb::exec("insert into estoqueficha (idPedido, idProduto, preco, qnt) values (10, 1, 25.00, 1)");
