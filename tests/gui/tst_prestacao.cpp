@@ -310,6 +310,24 @@ private Q_SLOTS:
         QCOMPARE(text(&w, "lblNaoCobrada"), QStringLiteral("42,28"));
     }
 
+    // Only closing the route list searches: hiding the chooser with its window (minimising,
+    // closing, destroying a shown window) is no choice of route.
+    void hidingTheWindowRunsNoSearch()
+    {
+        auto* w = new TfrmPrestacaoDeContas(nullptr);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QSignalSpy steps(w->settlement, &Settlement::etapaConcluida);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        QCOMPARE(steps.count(), 0);
+        w->showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(steps.count(), 0);
+        delete w;
+        QCOMPARE(steps.count(), 0);
+    }
+
     // Without any route the window opens empty and searching does nothing.
     void withoutRoutesNothingHappens_data()
     {

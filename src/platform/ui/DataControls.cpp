@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QScopedValueRollback>
 
 namespace ui {
 
@@ -223,7 +224,16 @@ void DBLookupComboBox::chosen(int index)
 void DBLookupComboBox::hidePopup()
 {
     QComboBox::hidePopup();
-    Q_EMIT closeUp();
+    if (!m_hiding)
+        Q_EMIT closeUp();
+}
+
+// Hiding the box (with its window: closed, minimised, destroyed) also closes its list, shown or
+// not; that is no choice made.
+void DBLookupComboBox::hideEvent(QHideEvent* e)
+{
+    const QScopedValueRollback<bool> hiding(m_hiding, true);
+    QComboBox::hideEvent(e);
 }
 
 } // namespace ui

@@ -97,6 +97,9 @@ public:
 Q_SIGNALS:
     void closeUp();
 
+protected:
+    void hideEvent(QHideEvent* e) override;
+
 private:
     void reload();
     void show();
@@ -108,6 +111,7 @@ private:
     quint64 m_generation = ~0ull;
     FieldLink m_link;
     bool m_showing = false;
+    bool m_hiding = false;
 };
 
 } // namespace ui
