@@ -192,6 +192,26 @@ private Q_SLOTS:
         QCOMPARE(w.DBGrid4->model()->rowCount(), 0);
     }
 
+    // The search reads the expenses, then the day, then sets the route's result: when the day
+    // fails, the expenses tab shows the new route and the result keeps the last full search's.
+    void aFailingDayStopsTheSearchBeforeTheResult()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        QCOMPARE(text(&w, "Label28"), QStringLiteral("0,00"));
+        testdb::exec("alter table prestacaoconta drop column data");
+        PromptRecorder prompts;
+        escolhe(w, 1);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.lastText().contains("data"), qPrintable(prompts.lastText()));
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("90,50"));
+        QCOMPARE(text(&w, "Label28"), QStringLiteral("0,00"));
+
+        testdb::exec("alter table prestacaoconta add column data date");
+        w.btnPesquisar->click();
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(text(&w, "Label28"), QStringLiteral("90,50"));
+    }
+
     void deletingTheLastLeavesNothing()
     {
         TfrmPrestacaoDeContas w(nullptr);
