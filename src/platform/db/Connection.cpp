@@ -67,13 +67,15 @@ namespace db {
 QSqlDatabase openCopy(const QString& name)
 {
     QSqlDatabase db = QSqlDatabase::cloneDatabase(defaultName(), name);
-    if (!db.open()) {
-        const QSqlError err = db.lastError();
+    try {
+        if (!db.open())
+            throw DbError(db.lastError());
+        prepareSession(db);
+    } catch (...) {
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw DbError(err);
+        closeCopy(name);
+        throw;
     }
-    prepareSession(db);
     return db;
 }
 
