@@ -177,6 +177,110 @@ QStringList corpo(const report::Report& r, int primeira)
     return todas;
 }
 
+// Where a report places a text (its line, anchor column and how it starts, leading spaces left
+// out), and in which style: plain text shows neither pitch nor bold.
+struct Lugar {
+    const char* relatorio;
+    int linha;
+    int coluna;
+    const char* inicio;
+    report::Align alinhamento;
+    bool negrito;
+    int cpi;
+};
+const QList<Lugar>& lugares()
+{
+    using report::Align;
+    static const QList<Lugar> l = {
+        // the 136-column header and the sheet block
+        {"fichas", 1, 68, "RELAÇÃO DE PRODUTOS", Align::Centre, true, 12},
+        {"fichas", 2, 68, "ROTA SUL - JOÃO VENDEDOR", Align::Centre, false, 15},
+        {"fichas", 1, 136, "PÁGINA 1 de 1", Align::Right, false, 20},
+        {"fichas", 2, 136, "IMPRESSO EM: 08/03/2024 17:45:09", Align::Right, false, 20},
+        {"fichas", 3, 136, "IMPRESSO POR: MARIA DA SILVA", Align::Right, false, 20},
+        {"fichas", 4, 1, "---", Align::Left, false, 20},
+        {"fichas", 5, 1, "REGISTRO: 10", Align::Left, false, 17},
+        {"fichas", 6, 1, "FICHA...: 07", Align::Left, false, 17},
+        {"fichas", 7, 1, "DATA....: 05/03/2024 14:30:00", Align::Left, false, 17},
+        {"fichas", 8, 1, "CLIENTE.: ANA SOUZA", Align::Left, false, 17},
+        {"fichas", 10, 1, "CÓDIGO", Align::Left, false, 17},
+        {"fichas", 10, 20, "PRODUTO", Align::Left, false, 17},
+        {"fichas", 10, 96, "PREÇO", Align::Right, false, 17},
+        {"fichas", 10, 116, "QTDE.", Align::Right, false, 17},
+        {"fichas", 10, 136, "SUB-TOTAL", Align::Right, false, 17},
+        {"fichas", 11, 1, "1", Align::Left, false, 17},
+        {"fichas", 11, 20, "ARROZ 5KG", Align::Left, false, 17},
+        {"fichas", 11, 96, "25,00", Align::Right, false, 17},
+        {"fichas", 11, 116, "01", Align::Right, false, 17},
+        {"fichas", 11, 136, "25,00", Align::Right, false, 17},
+        {"fichas", 13, 136, "TOTAL: 62,50", Align::Right, true, 17},
+        {"fichas", 25, 1, "---", Align::Left, false, 20},
+        {"ficha", 1, 68, "IMPRESSAO DE FICHA DE VENDA", Align::Centre, true, 12},
+        {"ficha", 2, 68, "ROTA SUL - JOAO VENDEDOR", Align::Centre, false, 15},
+        {"ficha", 1, 136, "PAGINA 1 de 1", Align::Right, false, 20},
+        {"ficha", 5, 1, "REGISTRO: 11", Align::Left, false, 17},
+        {"ficha", 15, 136, "TOTAL: 2.518,25", Align::Right, true, 17},
+        // the 96-column header, the collection block and its summary
+        {"cobrancas", 1, 48, "COBRANCAS", Align::Centre, true, 12},
+        {"cobrancas", 2, 48, "ROTA SUL - JOAO VENDEDOR", Align::Centre, false, 15},
+        {"cobrancas", 1, 96, "PAGINA 1 de 1", Align::Right, false, 20},
+        {"cobrancas", 2, 96, "IMPRESSO EM: 08/03/2024 17:45:09", Align::Right, false, 20},
+        {"cobrancas", 3, 96, "IMPRESSO POR: MARIA DA SILVA", Align::Right, false, 20},
+        {"cobrancas", 4, 1, "---", Align::Left, false, 12},
+        {"cobrancas", 5, 1, "FICHA...: 7", Align::Left, true, 17},
+        {"cobrancas", 5, 30, "FORMA...:", Align::Left, false, 17},
+        {"cobrancas", 5, 60, "DATA....: 07/03/2024", Align::Left, false, 17},
+        {"cobrancas", 5, 96, "VALOR...: 20,00", Align::Right, true, 17},
+        {"cobrancas", 6, 1, "CLIENTE.: ANA SOUZA", Align::Left, true, 17},
+        {"cobrancas", 7, 1, "ENDERECO: RUA DAS FLORES, 10", Align::Left, false, 17},
+        {"cobrancas", 7, 60, "BAIRRO..: CENTRO", Align::Left, false, 17},
+        {"cobrancas", 8, 1, "COMPL...: CASA", Align::Left, false, 17},
+        {"cobrancas", 8, 60, "CIDADE..: ITABUNA, BA", Align::Left, false, 17},
+        {"cobrancas", 9, 1, "TELEFONE: (73)99999-0001 (73)98888-0001", Align::Left, false, 17},
+        {"cobrancas", 10, 1, "---", Align::Left, false, 12},
+        {"cobrancas", 17, 1, "RESUMO", Align::Left, true, 15},
+        {"cobrancas", 20, 1, "PIX", Align::Left, false, 15},
+        {"cobrancas", 20, 30, "1.234,50", Align::Left, false, 15},
+        {"cobrancas", 23, 1, "TOTAL...:", Align::Left, true, 17},
+        {"cobrancas", 23, 30, "1.234,50", Align::Left, true, 15},
+        // the expense header, its lines, total and summary
+        {"despesas", 1, 48, "RELAÇÃO DE DESPESAS", Align::Centre, true, 12},
+        {"despesas", 1, 96, "PÁGINA 1 de 1", Align::Right, false, 20},
+        {"despesas", 2, 96, "IMPRESSO EM: 08/03/2024 17:45:09", Align::Right, false, 20},
+        {"despesas", 3, 96, "IMPRESSO POR: MARIA DA SILVA", Align::Right, false, 20},
+        {"despesas", 4, 1, "DATA", Align::Left, true, 17},
+        {"despesas", 4, 10, "DESPESA", Align::Left, true, 17},
+        {"despesas", 4, 20, "DETALHE", Align::Left, true, 17},
+        {"despesas", 4, 96, "VALOR", Align::Right, true, 17},
+        {"despesas", 5, 1, "---", Align::Left, false, 12},
+        {"despesas", 6, 1, "05/03/2024", Align::Left, false, 17},
+        {"despesas", 6, 10, "ALIMENTAÇÃO", Align::Left, false, 17},
+        {"despesas", 6, 20, "ALMOÇO", Align::Left, false, 17},
+        {"despesas", 6, 96, "10,50", Align::Right, false, 17},
+        {"despesas", 9, 1, "---", Align::Left, false, 12},
+        {"despesas", 10, 96, "TOTAL 95,00", Align::Right, true, 17},
+        {"despesas", 12, 1, "RESUMO", Align::Left, true, 15},
+        {"despesas", 13, 1, "ALIMENTAÇÃO", Align::Left, false, 15},
+        {"despesas", 13, 40, "15,00", Align::Right, false, 15},
+        {"despesas", 22, 1, "TOTAL...:", Align::Left, true, 15},
+        {"despesas", 22, 40, "95,00", Align::Right, true, 15},
+        {"despesas", 23, 1, "---", Align::Left, false, 12},
+        // the settlement summary
+        {"prestacao", 1, 48, "PRESTACAO DE CONTAS", Align::Centre, true, 12},
+        {"prestacao", 5, 1, "DESPESAS:", Align::Left, true, 12},
+        {"prestacao", 6, 1, "ALIMENTACAO", Align::Left, false, 15},
+        {"prestacao", 6, 40, "15,00", Align::Right, false, 15},
+        {"prestacao", 15, 1, "TOTAL...:", Align::Left, true, 15},
+        {"prestacao", 15, 40, "95,00", Align::Right, true, 15},
+        {"prestacao", 17, 1, "COBRANCAS:", Align::Left, true, 12},
+        {"prestacao", 20, 1, "PIX", Align::Left, false, 15},
+        {"prestacao", 20, 40, "1.234,50", Align::Right, false, 15},
+        {"prestacao", 23, 1, "TOTAL...:", Align::Left, true, 15},
+        {"prestacao", 23, 40, "1.234,50", Align::Right, true, 15},
+    };
+    return l;
+}
+
 } // namespace
 
 class TestRelatorios : public QObject {
@@ -202,6 +306,23 @@ class TestRelatorios : public QObject {
                                     .arg(impressas.at(i), esperadas.at(i))));
         for (int i = esperadas.size(); i < impressas.size(); ++i)
             QVERIFY2(impressas.at(i).isEmpty(), qPrintable(QStringLiteral("line %1 printed: %2").arg(i + 1).arg(impressas.at(i))));
+    }
+
+    // Report `nome` of route 1 as the settlement window prints it, with the sheet list on sheet 11.
+    void imprime(const QString& nome)
+    {
+        Settlement s;
+        pesquisa(s, 1);
+        if (nome == QStringLiteral("fichas"))
+            relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), {}, nullptr);
+        else if (nome == QStringLiteral("ficha"))
+            relatorios::Ficha((s.qryPedidos->moveTo(1), *s.qryPedidos), cabecalho(s), nullptr);
+        else if (nome == QStringLiteral("cobrancas"))
+            relatorios::Cobrancas(*s.qryCobrancas, *s.memCobranca, cabecalho(s), nullptr);
+        else if (nome == QStringLiteral("despesas"))
+            relatorios::Despesas(*s.qryDespesas, *s.memDespesas, cabecalho(s), nullptr);
+        else
+            relatorios::PrestacaoDeContas(*s.memDespesas, *s.memCobranca, cabecalho(s), nullptr);
     }
 
     // `n` sheets of Ana on route 1, numbered from 1, each with one item line of 10,00.
@@ -484,6 +605,33 @@ private Q_SLOTS:
         relatorios::PrestacaoDeContas(*s.memDespesas, *s.memCobranca, cabecalho(s), nullptr);
         comparaPagina(1, prestacaoDeContas);
         QCOMPARE(m_impressos.first().settings().title, QStringLiteral("Prestaçao de Contas"));
+    }
+
+    void placedTexts_data()
+    {
+        QTest::addColumn<QString>("relatorio");
+        for (const char* r : {"fichas", "ficha", "cobrancas", "despesas", "prestacao"})
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+    void placedTexts()
+    {
+        QFETCH(QString, relatorio);
+        imprime(relatorio);
+        QCOMPARE(m_impressos.size(), 1);
+        const report::Page& pagina = m_impressos.first().pages().first();
+        for (const Lugar& l : lugares()) {
+            if (relatorio != QLatin1String(l.relatorio))
+                continue;
+            const QString inicio = QString::fromUtf8(l.inicio);
+            const QString caso = QStringLiteral("line %1 column %2 \"%3\"").arg(l.linha).arg(l.coluna).arg(inicio);
+            const auto texto = std::find_if(pagina.cbegin(), pagina.cend(), [&](const report::Text& t) {
+                return t.line == l.linha && t.column == l.coluna && t.text.trimmed().startsWith(inicio);
+            });
+            QVERIFY2(texto != pagina.cend(), qPrintable(caso + QStringLiteral(": not printed there")));
+            QVERIFY2(texto->align == l.alinhamento, qPrintable(caso + QStringLiteral(": alignment")));
+            QVERIFY2(texto->bold == l.negrito, qPrintable(caso + QStringLiteral(": bold")));
+            QVERIFY2(texto->pitch == l.cpi, qPrintable(caso + QStringLiteral(": pitch %1").arg(texto->pitch)));
+        }
     }
 
     // The PDF holds the lines the page model has, where it has them.
