@@ -172,6 +172,25 @@ private Q_SLOTS:
         QCOMPARE(m_impressos.last().settings().title, QStringLiteral("Cobranças"));
     }
 
+    // Without any route the list reports find nothing to print and the summary prints its zeros.
+    void reportsWithoutAnyRoute()
+    {
+        testdb::freshDatabase();
+        TfrmPrestacaoDeContas w(nullptr);
+        PromptRecorder prompts;
+        w.btnImprimir->click();
+        w.AdvGlowButton3->click();
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(prompts.messages.at(0).text, QStringLiteral("Não há fichas a serem impressas"));
+        QCOMPARE(prompts.messages.at(1).text, QStringLiteral("Não há despesas lançadas"));
+        imprimir1(w)->trigger();
+        QVERIFY(m_impressos.isEmpty());
+        w.AdvGlowButton1->click();
+        w.AdvGlowButton4->click();
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(m_impressos.size(), 2);
+    }
+
     // "Cobranças" runs the collections step first: a collection recorded since the search is
     // printed and the tab shows the new total.
     void collectionsAreReadAgainBeforePrinting()
