@@ -27,18 +27,4 @@ QString tipoLanc(int tipoLanc)
     return tiposDespesa().value(tipoLanc);
 }
 
-QString nivel(int nivel)
-{
-    switch (nivel) {
-    case nivelSuper:
-        return QStringLiteral("SUPER");
-    case nivelAuxiliar:
-        return QStringLiteral("AUXILIAR");
-    case nivelVendedor:
-        return QStringLiteral("VENDEDOR");
-    default:
-        return QString();
-    }
-}
-
 } // namespace codigos

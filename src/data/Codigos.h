@@ -12,17 +12,13 @@ QString formaPagamento(int codForma); // empty text for any other code
 // prestacaoconta.repasse: the kind of an entry.
 inline constexpr char repasseCobranca = 'N';
 inline constexpr char repasseTransferencia = 'S';
-inline constexpr char repasseAVista = 'A';
 
 // despesas.tipoLanc, 0 to 8. The expense-type chooser and the breakdown write code 3 as
 // "DEPÓSITO DE CLIENTE"; lists and the expense query as "DEPÓSITO DE CLIENTES".
 QStringList tiposDespesa();     // chooser texts: code = position
 QString tipoLanc(int tipoLanc); // list text; empty outside 0 to 8
 
-// usuarios.nivel
+// usuarios.nivel: only this level opens the user and product registries.
 inline constexpr int nivelSuper = 1;
-inline constexpr int nivelAuxiliar = 2;
-inline constexpr int nivelVendedor = 5;
-QString nivel(int nivel); // "SUPER", "AUXILIAR", "VENDEDOR"; empty for any other level
 
 } // namespace codigos

@@ -1,5 +1,7 @@
 #include "shell/uPrincipal.h"
 
+#include "data/Codigos.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -286,7 +288,7 @@ void TfrmPrincipal::criaAreaDeTrabalho()
 
 void TfrmPrincipal::atualizaAcoes()
 {
-    const bool super = uLogin::Nivel == QStringLiteral("1");
+    const bool super = uLogin::Nivel == QString::number(codigos::nivelSuper);
     CadProd->setEnabled(super);
     CadUsuario->setEnabled(super);
 }
