@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "settlement/ControlesSuspensos.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace {
@@ -71,6 +72,7 @@ template <class Step> void Settlement::exclusivo(Step step)
         m_pendente = true;
         return;
     }
+    const auto fim = qScopeGuard([this] { Q_EMIT livre(); });
     QScopedValueRollback<bool> ocupado(m_ocupado, true);
     m_pendente = false;
     if (temRota())

@@ -110,7 +110,12 @@ public:
     // `rota`; the step then gives qryRotaFn the stock history.
     static QStringList sqlVendidoPorProduto(qint64 rota);
 
+    // Whether a search or one of its steps is running (its loops let the window handle input).
+    bool ocupado() const { return m_ocupado; }
+
 Q_SIGNALS:
+    // The running search or step has ended, however it ended.
+    void livre();
     // A step has set its totals and (re)opened its datasets: time to show them.
     void etapaConcluida();
 

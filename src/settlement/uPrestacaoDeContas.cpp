@@ -90,6 +90,10 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
     connect(DBLookupComboBox1, &ui::DBLookupComboBox::closeUp, this, [this] { btnPesquisarClick(); });
     connect(btnSair, &QToolButton::clicked, this, &QDialog::reject);
     connect(settlement, &Settlement::etapaConcluida, this, &TfrmPrestacaoDeContas::mostraTotais);
+    connect(settlement, &Settlement::livre, this, [this] {
+        if (const std::optional<int> r = std::exchange(m_fechaAoTerminar, std::nullopt))
+            done(*r);
+    });
 
     ligaRelatorios();
     ligaVendas();
@@ -193,6 +197,15 @@ void TfrmPrestacaoDeContas::mostraTotais()
     Label23->setText(contagem(s.qryCobDia->recordCount()));
     Label24->setText(contagem(s.qryRepDia->recordCount()));
     FormataNumeroQuery();
+}
+
+void TfrmPrestacaoDeContas::done(int r)
+{
+    if (settlement->ocupado()) {
+        m_fechaAoTerminar = r;
+        return;
+    }
+    TfrmModelo::done(r);
 }
 
 bool TfrmPrestacaoDeContas::FormKeyDown(QKeyEvent* e)

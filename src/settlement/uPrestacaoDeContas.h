@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/UModelo.h"
 
+#include <optional>
+
 class QCalendarWidget;
 class QComboBox;
 class QDateEdit;
@@ -138,10 +140,14 @@ public:
     void Excluir1Click();
     void CalendarView1Change();
 
+    // Closing in the middle of a search would pull its queries from under it: it closes when the search ends.
+    void done(int r) override;
+
 protected:
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
+    std::optional<int> m_fechaAoTerminar;
     QWidget* montaVendas();
     QWidget* montaAVista();
     QWidget* montaCobrancas();

@@ -328,6 +328,28 @@ private Q_SLOTS:
         QCOMPARE(steps.count(), 0);
     }
 
+    // Leaving while the search lets the window handle input (the cash-sale loop) closes the window
+    // once the search has ended, not under it.
+    void escDuringTheSearchClosesWhenItEnds()
+    {
+        PromptRecorder prompts;
+        TfrmPrestacaoDeContas w(nullptr);
+        w.show();
+        escolhe(w, 4);
+        QVERIFY(w.settlement->qryAvista->recordCount() > 0);
+        QTimer::singleShot(0, &w, [&] {
+            QVERIFY(w.settlement->ocupado());
+            w.btnSair->click(); // what Esc does
+            QVERIFY(w.isVisible());
+        });
+        w.btnPesquisarClick();
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(!w.settlement->qryPedidos->active());
+        QVERIFY(!w.settlement->qryDespesas->active());
+    }
+
     // Without any route the window opens empty and searching does nothing.
     void withoutRoutesNothingHappens_data()
     {
