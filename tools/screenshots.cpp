@@ -16,8 +16,8 @@
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
-#include "shell/uLogin.h"
-#include "shell/uPrincipal.h"
+#include "app/uLogin.h"
+#include "app/uPrincipal.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/UModelo.h"
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -76,6 +78,9 @@ public:
     QLabel* lblItens;
     ui::DBText* lblTotal;
 
+    // Run after a sheet is saved or cancelled; the opener sets it (the settlement re-runs its search).
+    std::function<void()> aposSalvar;
+
     // Loads the sheet NumID in editing, storing ativo 0 for it at once, and opens its items.
     void AbreFicha();
 
@@ -101,7 +106,7 @@ private:
     void DBLookupComboBox2Change();
     void dscPedidoDataChange();
     void Timer1Timer();
-    void pesquisaPrestacao();
+    void avisaAbridor();
     bool temFicha() const;
 };
 

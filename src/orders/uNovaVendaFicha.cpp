@@ -8,7 +8,6 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Prompt.h"
-#include "settlement/uPrestacaoDeContas.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -168,7 +167,7 @@ void TfrmNovaVenda::btnAlterarClick()
 void TfrmNovaVenda::btnSalvarClick()
 {
     tblPedido->post();
-    pesquisaPrestacao();
+    avisaAbridor();
 }
 
 void TfrmNovaVenda::btnCancelarClick()
@@ -185,15 +184,14 @@ void TfrmNovaVenda::btnCancelarClick()
         transacao.commit();
         ui::Prompt::warning(QStringLiteral("Apagado com sucesso"));
     }
-    pesquisaPrestacao();
+    avisaAbridor();
     close();
 }
 
-// The settlement window, when it opened this one, lists the change at once.
-void TfrmNovaVenda::pesquisaPrestacao()
+void TfrmNovaVenda::avisaAbridor()
 {
-    if (frmPrestacaoDeContas)
-        frmPrestacaoDeContas->btnPesquisarClick();
+    if (aposSalvar)
+        aposSalvar();
 }
 
 namespace uNovaVenda {

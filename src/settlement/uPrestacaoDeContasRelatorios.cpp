@@ -8,7 +8,7 @@
 #include "settlement/reports/Contas.h"
 #include "settlement/reports/Fichas.h"
 #include "settlement/uPrestacaoDeContas.h"
-#include "shell/uLogin.h"
+#include "shell/Sessao.h"
 
 #include <QAction>
 #include <QApplication>

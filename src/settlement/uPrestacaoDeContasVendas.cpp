@@ -34,7 +34,10 @@ void TfrmPrestacaoDeContas::AdvGlowButton6Click()
     if (!settlement->temRota())
         return;
     const qint64 rota = settlement->rota();
-    ui::openScreen(this, frmNovaVenda, [rota](TfrmNovaVenda& f) { uNovaVenda::prepararNovaVenda(f, rota); });
+    ui::openScreen(this, frmNovaVenda, [this, rota](TfrmNovaVenda& f) {
+        uNovaVenda::prepararNovaVenda(f, rota);
+        f.aposSalvar = [this] { btnPesquisarClick(); };
+    });
 }
 
 void TfrmPrestacaoDeContas::Editar1Click()
@@ -44,7 +47,10 @@ void TfrmPrestacaoDeContas::Editar1Click()
         return;
     const qint64 id = p->asInt(QStringLiteral("id"));
     const qint64 rota = settlement->rota();
-    ui::openScreen(this, frmNovaVenda, [=](TfrmNovaVenda& f) { uNovaVenda::prepararEdicao(f, id, rota); });
+    ui::openScreen(this, frmNovaVenda, [=, this](TfrmNovaVenda& f) {
+        uNovaVenda::prepararEdicao(f, id, rota);
+        f.aposSalvar = [this] { btnPesquisarClick(); };
+    });
 }
 
 void TfrmPrestacaoDeContas::ResolverDuplicidade1Click()

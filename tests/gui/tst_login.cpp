@@ -1,9 +1,9 @@
 #include "TestDb.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/GlowButton.h"
-#include "shell/Startup.h"
-#include "shell/uLogin.h"
-#include "shell/uPrincipal.h"
+#include "app/Startup.h"
+#include "app/uLogin.h"
+#include "app/uPrincipal.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 #include "platform/ui/GlowButton.h"
 #include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
-#include "shell/uLogin.h"
+#include "shell/Sessao.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Screens.h"
 #include "settlement/uPrestacaoDeContas.h"
-#include "shell/uLogin.h"
-#include "shell/uPrincipal.h"
+#include "app/uLogin.h"
+#include "app/uPrincipal.h"
 
 #include <QAction>
 #include <QApplication>

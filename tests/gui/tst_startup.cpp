@@ -1,8 +1,8 @@
 #include "TestDb.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 #include "shell/uDados.h"
-#include "shell/uLogin.h"
-#include "shell/uPrincipal.h"
+#include "app/uLogin.h"
+#include "app/uPrincipal.h"
 
 #include <QApplication>
 #include <QLineEdit>

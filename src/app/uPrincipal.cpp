@@ -1,4 +1,4 @@
-#include "shell/uPrincipal.h"
+#include "app/uPrincipal.h"
 
 #include "data/Codigos.h"
 
@@ -13,7 +13,7 @@
 #include "platform/ui/Screens.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
-#include "shell/uLogin.h"
+#include "app/uLogin.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/Sessao.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -7,11 +9,6 @@ class QLineEdit;
 namespace db {
 class Query;
 }
-
-namespace uLogin {
-inline QString USUARIO; // usuarios.nome of the user who logged in
-inline QString Nivel;   // usuarios.nivel of that user, as text
-} // namespace uLogin
 
 // The login: a name and a password, no buttons. Leaving the password edit checks them; on
 // success it fills the login globals, puts the name on the main window and starts its first

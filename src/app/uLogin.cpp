@@ -1,11 +1,11 @@
-#include "shell/uLogin.h"
+#include "app/uLogin.h"
 
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/GlowButton.h"
 #include "shell/Artwork.h"
-#include "shell/Startup.h"
-#include "shell/uPrincipal.h"
+#include "app/Startup.h"
+#include "app/uPrincipal.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
-#include "shell/uPrincipal.h"
+#include "app/uPrincipal.h"
 
 #include <QApplication>
 #include <cstdio>
