@@ -1,3 +1,4 @@
+#include "Entrada.h"
 #include "TestDb.h"
 #include "orders/uNovaVenda.h"
 #include "platform/db/DbError.h"
@@ -12,7 +13,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -50,20 +51,11 @@ int itens(int idPedido)
     return testdb::scalar(QStringLiteral("select count(*) from estoqueficha where idPedido=%1").arg(idPedido)).toInt();
 }
 
+using entrada::digita;
+
 void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
 {
-    const int i = combo->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    combo->setCurrentIndex(i);
-    Q_EMIT combo->activated(i);
-}
-
-void digita(QLineEdit* edit, const QString& texto)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, texto);
+    entrada::escolhePorTeclado(combo, texto);
 }
 
 } // namespace
@@ -411,25 +403,29 @@ private Q_SLOTS:
         PromptRecorder rec;
         rec.answers = {ui::Answer::Yes};
         TfrmPrestacaoDeContas prestacao(nullptr);
-        frmPrestacaoDeContas = &prestacao;
-        const auto solta = qScopeGuard([] { frmPrestacaoDeContas = nullptr; });
         QVERIFY(prestacao.settlement->qryLista->locate("cod", 10));
         prestacao.btnPesquisarClick();
         const auto listadas = [&] { return prestacao.settlement->qryPedidos->recordCount(); };
         QCOMPARE(listadas(), 0);
 
-        TfrmNovaVenda f;
-        uNovaVenda::prepararNovaVenda(f, 10);
-        f.show();
-        f.btnNovo->click();
-        escolhe(f.DBLookupComboBox2, "MARIA DAS DORES");
-        f.btnInserir->click();
-        f.btnSalvar->click();
-        QCOMPARE(listadas(), 1);
-        QCOMPARE(prestacao.settlement->qryPedidos->asInt("id"), uNovaVenda::NumID);
-
-        f.btnAlterar->click();
-        f.btnCancelar->click();
+        // the settlement opens the new sale and hands it the step to run after saving
+        int depoisDeSalvar = -1;
+        int salva = 0;
+        QTimer::singleShot(0, [&] {
+            TfrmNovaVenda& f = *frmNovaVenda;
+            f.btnNovo->click();
+            escolhe(f.DBLookupComboBox2, "MARIA DAS DORES");
+            f.btnInserir->click();
+            f.btnSalvar->click();
+            depoisDeSalvar = listadas();
+            salva = uNovaVenda::NumID;
+            f.btnAlterar->click();
+            f.btnCancelar->click();
+        });
+        prestacao.AdvGlowButton6->click();
+        QVERIFY(!frmNovaVenda);
+        QCOMPARE(depoisDeSalvar, 1);
+        QVERIFY(salva > 0);
         QCOMPARE(listadas(), 0);
         QCOMPARE(rec.messages.size(), 2);
     }
@@ -462,6 +458,7 @@ private Q_SLOTS:
 
         // the opener lets it go without saving: Esc leaves, and the sheet keeps ativo 0
         QVERIFY(f.btnSair->isEnabled());
+        entrada::clicaLinha(f.DBGrid1, 0);
         QTest::keyClick(f.DBGrid1, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
         QCOMPARE(testdb::scalar(QStringLiteral("select ativo from pedidocliente where id=%1").arg(id)).toInt(), 0);

@@ -89,13 +89,6 @@ class TestPrestacao : public QObject {
     }
     static QString text(QWidget* w, const char* label) { return find<QLabel>(w, label)->text(); }
 
-    static void clickTitle(ui::DBGrid* grid, int section)
-    {
-        QHeaderView* h = grid->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(section) + 5, h->height() / 2));
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -218,6 +211,40 @@ private Q_SLOTS:
         QCOMPARE(text(&w, "Label27"), QStringLiteral("1.469,89"));
     }
 
+    void theChosenRouteIsTheOneSearched_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("keyboard") << false;
+        QTest::newRow("mouse") << true;
+    }
+    // The list closes before Qt reports the item picked in it; the search run on the close-up must
+    // still see the new route, never the one chosen before.
+    void theChosenRouteIsTheOneSearched()
+    {
+        QFETCH(bool, mouse);
+        TfrmPrestacaoDeContas w(nullptr);
+        w.show();
+        QCOMPARE(text(&w, "lblTotal"), QStringLiteral("0,00")); // route 5, the newest, has no sheets
+        const auto escolheRota = [&](int rota) {
+            const QString rotulo = w.DBLookupComboBox1->itemText(w.DBLookupComboBox1->findData(rota));
+            if (mouse)
+                entrada::escolhePorMouse(w.DBLookupComboBox1, rotulo);
+            else
+                entrada::escolhePorTeclado(w.DBLookupComboBox1, rotulo);
+        };
+
+        escolheRota(1);
+        QCOMPARE(find<ui::DBText>(&w, "DBText1")->text(), QStringLiteral("1"));
+        QCOMPARE(coluna(w.settlement->qryPedidos, "ficha"), QStringList({"01", "03", "04", "06", "07", "08", "10"}));
+        // 100,00 + 80,00 + 45,50 + 49,00 + 10,00 + 60,00 + 14,90
+        QCOMPARE(text(&w, "lblTotal"), QStringLiteral("359,40"));
+
+        escolheRota(4);
+        QCOMPARE(find<ui::DBText>(&w, "DBText1")->text(), QStringLiteral("4"));
+        QCOMPARE(coluna(w.settlement->qryPedidos, "ficha"), QStringList({"02", "9", "10"}));
+        QCOMPARE(text(&w, "lblTotal"), QStringLiteral("1.469,89"));
+    }
+
     void titleClicksSortAscendingDescendingAscending_data()
     {
         QTest::addColumn<QString>("grid");
@@ -255,13 +282,13 @@ private Q_SLOTS:
         QStringList descending(ascending.rbegin(), ascending.rend());
         for (const QStringList& expected : {ascending, descending, ascending}) {
             ds->last();
-            clickTitle(g, section);
+            entrada::clicaTitulo(g, section);
             QCOMPARE(coluna(ds, field), expected);
             QCOMPARE(ds->recNo(), 0);
         }
         // after two clicks on a column (descending), another column starts ascending
-        clickTitle(g, section);
-        clickTitle(g, other);
+        entrada::clicaTitulo(g, section);
+        entrada::clicaTitulo(g, other);
         QCOMPARE(ds->sortSpec(), otherField + " ASC");
         QStringList sorted = coluna(ds, otherField);
         std::sort(sorted.begin(), sorted.end());
@@ -366,7 +393,8 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(w.DBLookupComboBox1->count(), 0);
         w.btnPesquisar->click();
-        Q_EMIT w.DBLookupComboBox1->closeUp();
+        QTest::mouseClick(w.DBLookupComboBox1, Qt::LeftButton);
+        QTest::keyClick(w.DBLookupComboBox1->view(), Qt::Key_Escape);
         QVERIFY(prompts.messages.isEmpty());
         QVERIFY(!w.settlement->qryPedidos->active());
         QCOMPARE(w.DBGrid1->model()->rowCount(), 0);

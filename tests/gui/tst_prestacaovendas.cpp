@@ -103,7 +103,10 @@ private Q_SLOTS:
         TfrmPrestacaoDeContas w(nullptr); // opens on route 2, which has no sheets
         QCOMPARE(w.settlement->qryPedidos->recordCount(), 0);
         QVERIFY(!abreEFecha([&] { item(w, "Editar1")->trigger(); }).aberta);
-        QVERIFY(!abreEFecha([&] { Q_EMIT w.DBGrid1->activated(); }).aberta);
+        w.show();
+        QVERIFY(!abreEFecha([&] { QTest::mouseDClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }).aberta);
+        w.DBGrid1->setFocus();
+        QVERIFY(!abreEFecha([&] { QTest::keyClick(w.DBGrid1, Qt::Key_Return); }).aberta);
     }
 
     void duplicadosDessaFichaRemovesOneLineAndDoesNotReload()

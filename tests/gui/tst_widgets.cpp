@@ -1,3 +1,4 @@
+#include "Entrada.h"
 #include "TestDb.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -59,14 +60,14 @@ private Q_SLOTS:
         grid.setSortOnTitleClick(true);
         grid.show();
         const auto firstName = [&] { return grid.model()->index(0, 1).data().toString(); };
-        Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+        entrada::clicaTitulo(&grid, 1);
         QCOMPARE(firstName(), "FIORINO");
         QCOMPARE(q.recNo(), 0);
-        Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+        entrada::clicaTitulo(&grid, 1);
         QCOMPARE(firstName(), "VAN");
-        Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+        entrada::clicaTitulo(&grid, 1);
         QCOMPARE(firstName(), "FIORINO");
-        Q_EMIT grid.horizontalHeader()->sectionClicked(0);
+        entrada::clicaTitulo(&grid, 0);
         QCOMPARE(q.sortSpec(), "id ASC");
     }
 
@@ -114,8 +115,7 @@ private Q_SLOTS:
         bound.setDataField(&rota, "veiculo");
         QCOMPARE(bound.count(), 2);
         QCOMPARE(bound.currentText(), "VAN");
-        bound.setCurrentIndex(0);
-        Q_EMIT bound.activated(0);
+        entrada::escolhePorTeclado(&bound, "FIORINO");
         rota.post();
         QCOMPARE(testdb::scalar("select veiculo from rotas").toInt(), 1);
         QCOMPARE(lojas.recNo(), 0);
@@ -123,13 +123,15 @@ private Q_SLOTS:
         ui::DBLookupComboBox chooser;
         chooser.setListSource(&lojas, "id", "nome");
         QSignalSpy closed(&chooser, &ui::DBLookupComboBox::closeUp);
-        chooser.setCurrentIndex(1);
-        Q_EMIT chooser.activated(1);
+        entrada::escolhePorMouse(&chooser, "VAN");
         QCOMPARE(lojas.asString("nome"), "VAN"); // an unbound chooser moves its list
         QCOMPARE(chooser.keyValue().toInt(), 3);
-        chooser.showPopup();
-        chooser.hidePopup();
         QCOMPARE(closed.count(), 1);
+        // closing the list without a choice keeps the row
+        QVERIFY(entrada::abreLista(&chooser));
+        QTest::keyClick(chooser.view(), Qt::Key_Escape);
+        QTRY_COMPARE(closed.count(), 2);
+        QCOMPARE(lojas.asString("nome"), "VAN");
     }
 };
 

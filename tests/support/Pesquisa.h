@@ -1,4 +1,5 @@
 #pragma once
+#include "Entrada.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataControls.h"
@@ -25,13 +26,11 @@ inline void pesquisa(Settlement& s, int rota)
     s.Pesquisar();
 }
 
-// Chooses route `rota` in the settlement window's route chooser as the user does: picks it and
-// closes the list, which runs the search.
+// Chooses route `rota` in the settlement window's route chooser as the user does: opens its list,
+// moves to the route with the arrow keys and presses Enter, which closes the list and runs the search.
 inline void escolhe(TfrmPrestacaoDeContas& w, int rota)
 {
     const int index = w.DBLookupComboBox1->findData(rota);
     QVERIFY(index >= 0);
-    w.DBLookupComboBox1->setCurrentIndex(index);
-    Q_EMIT w.DBLookupComboBox1->activated(index);
-    w.DBLookupComboBox1->hidePopup();
+    entrada::escolhePorTeclado(w.DBLookupComboBox1, w.DBLookupComboBox1->itemText(index));
 }

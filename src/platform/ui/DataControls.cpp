@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace ui {
 
@@ -215,17 +216,33 @@ void DBLookupComboBox::chosen(int index)
 {
     if (m_showing || index < 0)
         return;
-    if (m_link.dataset())
-        m_link.write(itemData(index));
-    else if (m_list && m_list->active())
-        guarded([&] { m_list->locate(m_keyField, itemData(index)); });
+    const QVariant key = itemData(index);
+    if (m_link.dataset()) {
+        if (m_link.value().toString() != key.toString())
+            m_link.write(key);
+    } else if (m_list && m_list->active() && m_list->asString(m_keyField) != key.toString())
+        guarded([&] { m_list->locate(m_keyField, key); });
+    raiseCloseUp();
 }
 
+// Qt closes the list first and only then reports the item picked in it, at once. The close-up
+// waits for that report, so whatever it runs sees the row the user chose; a list closed without
+// a choice (Esc, a click outside) reports nothing and closes up when control returns to the loop.
 void DBLookupComboBox::hidePopup()
 {
     QComboBox::hidePopup();
-    if (!m_hiding)
-        Q_EMIT closeUp();
+    if (m_hiding)
+        return;
+    m_closeUpPending = true;
+    QTimer::singleShot(0, this, [this] { raiseCloseUp(); });
+}
+
+void DBLookupComboBox::raiseCloseUp()
+{
+    if (!m_closeUpPending)
+        return;
+    m_closeUpPending = false;
+    Q_EMIT closeUp();
 }
 
 // Hiding the box (with its window: closed, minimised, destroyed) also closes its list, shown or

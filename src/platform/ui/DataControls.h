@@ -83,7 +83,7 @@ private:
 
 // A drop-down of the rows of a list dataset, showing listField and keyed by keyField. Bound to a
 // data field, the chosen key is written there; unbound, keyValue() is the choice.
-// closeUp() is raised when the drop-down list closes.
+// closeUp() is raised when the drop-down list closes, after the item picked in it is taken.
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -104,6 +104,7 @@ private:
     void reload();
     void show();
     void chosen(int index);
+    void raiseCloseUp();
 
     QPointer<db::Dataset> m_list;
     QString m_keyField;
@@ -112,6 +113,7 @@ private:
     FieldLink m_link;
     bool m_showing = false;
     bool m_hiding = false;
+    bool m_closeUpPending = false;
 };
 
 } // namespace ui

@@ -1,0 +1,109 @@
+#pragma once
+// What a user does with the mouse and keyboard, sent as real events so that Qt delivers them in
+// its own order (a combo's list closes before the choice is reported, a double click follows a
+// press and a release). Tests choose and click through these, never by emitting signals.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace entrada {
+
+// Shows the window of `w` and makes it the active one, as a user's click on it would: keys then
+// go to its focused control and a closed list gives the focus back to its box.
+inline bool ativa(QWidget* w)
+{
+    QWidget* janela = w->window();
+    janela->show();
+    janela->activateWindow();
+    return QTest::qWaitForWindowActive(janela);
+}
+
+// Opens a combo's list with a click on the box.
+inline bool abreLista(QComboBox* combo)
+{
+    if (!ativa(combo))
+        return false;
+    QTest::mouseClick(combo, Qt::LeftButton);
+    return QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 2000);
+}
+
+// Opens the list, moves to `texto` with the arrow keys and presses Enter.
+inline void escolhePorTeclado(QComboBox* combo, const QString& texto)
+{
+    const int alvo = combo->findText(texto);
+    QVERIFY2(alvo >= 0, qPrintable(QStringLiteral("sem \"%1\" na lista").arg(texto)));
+    QVERIFY(abreLista(combo));
+    QAbstractItemView* lista = combo->view();
+    int linha = lista->currentIndex().isValid() ? lista->currentIndex().row() : -1;
+    if (linha < 0) {
+        QTest::keyClick(lista, Qt::Key_Home);
+        linha = 0;
+    }
+    for (; linha < alvo; ++linha)
+        QTest::keyClick(lista, Qt::Key_Down);
+    for (; linha > alvo; --linha)
+        QTest::keyClick(lista, Qt::Key_Up);
+    QTest::keyClick(lista, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return !lista->isVisible(); }, 2000));
+}
+
+// Opens the list and clicks `texto` in it.
+inline void escolhePorMouse(QComboBox* combo, const QString& texto)
+{
+    const int alvo = combo->findText(texto);
+    QVERIFY2(alvo >= 0, qPrintable(QStringLiteral("sem \"%1\" na lista").arg(texto)));
+    QVERIFY(abreLista(combo));
+    QAbstractItemView* lista = combo->view();
+    const QModelIndex item = lista->model()->index(alvo, combo->modelColumn(), lista->rootIndex());
+    lista->scrollTo(item);
+    const QPoint ponto = lista->visualRect(item).center();
+    // the list ignores a release that comes too soon after it opened, as from the opening click
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseMove(lista->viewport(), ponto);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, ponto);
+    QVERIFY(QTest::qWaitFor([&] { return !lista->isVisible(); }, 2000));
+}
+
+// The centre of a grid cell, in the viewport's coordinates.
+inline QPoint centroDaCelula(QAbstractItemView* grade, int linha, int coluna = 0)
+{
+    const QModelIndex i = grade->model()->index(linha, coluna);
+    grade->scrollTo(i);
+    return grade->visualRect(i).center();
+}
+
+inline void clicaLinha(QAbstractItemView* grade, int linha, int coluna = 0)
+{
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, centroDaCelula(grade, linha, coluna));
+}
+
+// A double click as the window system sends it: press, release, double-click press, release.
+inline void duploCliqueLinha(QAbstractItemView* grade, int linha, int coluna = 0)
+{
+    const QPoint p = centroDaCelula(grade, linha, coluna);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
+}
+
+// A click on a column title of a grid.
+inline void clicaTitulo(QTableView* grade, int coluna)
+{
+    QHeaderView* h = grade->horizontalHeader();
+    const QPoint p(h->sectionViewportPosition(coluna) + h->sectionSize(coluna) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+}
+
+// Replaces the text of an edit as typed: focus, select all, delete, type.
+inline void digita(QLineEdit* edit, const QString& texto)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, texto);
+}
+
+} // namespace entrada
