@@ -1,6 +1,7 @@
 #include "app/uLogin.h"
 
 #include "platform/db/Query.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/GlowButton.h"
 #include "shell/Artwork.h"
@@ -12,20 +13,8 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
-#include <QValidator>
 
 namespace {
-
-// Whatever is typed or pasted shows in upper case.
-class Maiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect at, int points, bool bold,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -76,7 +65,7 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     Label3 = label(this, "Label3", QStringLiteral("Senha:"), {50, 102, 75, 28}, 9, false);
     ValorNome = edit(this, "ValorNome", {125, 68, 210, 28});
     ValorNome->setMaxLength(15);
-    ValorNome->setValidator(new Maiusculas(ValorNome));
+    ui::upperCaseInput(ValorNome);
     ValorSenha = edit(this, "ValorSenha", {125, 102, 210, 28});
     ValorSenha->setEchoMode(QLineEdit::Password);
     ValorSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

@@ -5,6 +5,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
+#include "shell/Componentes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,14 +20,8 @@
 
 namespace {
 
-QLabel* rotulo(const QString& texto, QWidget* parent)
-{
-    auto* l = new QLabel(texto, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
+using componentes::legenda;
+using componentes::nomeado;
 
 // Captions above their controls, one column each, from row `linha` of the grid; an empty caption
 // leaves the control without one.
@@ -35,15 +30,9 @@ void campos(QGridLayout* g, int linha, std::initializer_list<std::pair<const cha
     int coluna = 0;
     for (const auto& [titulo, controle] : lista) {
         if (*titulo)
-            g->addWidget(rotulo(QString::fromUtf8(titulo), controle->parentWidget()), linha, coluna);
+            g->addWidget(legenda(QString::fromUtf8(titulo)), linha, coluna);
         g->addWidget(controle, linha + 1, coluna++);
     }
-}
-
-template <class W> W* nomeado(W* w, const char* nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
 }
 
 db::Query* consulta(QObject* owner, const char* nome, const QStringList& linhas, const QString& tabela = {})
@@ -154,9 +143,9 @@ void TfrmNovaVenda::montaCabecalho(QWidget* area)
         t->setStyleSheet(QStringLiteral("color: #b00000;"));
         guardaLugar(t);
     }
-    g->addWidget(rotulo(QStringLiteral("ROTA"), area), 0, 0);
+    g->addWidget(legenda(QStringLiteral("ROTA")), 0, 0);
     g->addWidget(lblRota, 0, 1, 1, 4);
-    g->addWidget(rotulo(QStringLiteral("VENDEDOR"), area), 1, 0);
+    g->addWidget(legenda(QStringLiteral("VENDEDOR")), 1, 0);
     g->addWidget(lblVendedor, 1, 1, 1, 4);
     g->setRowMinimumHeight(2, 6);
 
@@ -198,12 +187,12 @@ void TfrmNovaVenda::montaCabecalho(QWidget* area)
     lblCidade = valor("lblCidade", QStringLiteral("cidade"));
     lblContato1 = valor("lblContato1", QStringLiteral("contato1"));
     lblContato2 = valor("lblContato2", QStringLiteral("contato2"));
-    d->addWidget(rotulo(QStringLiteral("APELIDO"), pnlCliente), 0, 0);
+    d->addWidget(legenda(QStringLiteral("APELIDO")), 0, 0);
     d->addWidget(lblApelido, 0, 1);
-    d->addWidget(rotulo(QStringLiteral("ENDEREÇO"), pnlCliente), 1, 0);
+    d->addWidget(legenda(QStringLiteral("ENDEREÇO")), 1, 0);
     d->addWidget(lblEndereco, 1, 1);
     d->addWidget(lblCidade, 1, 2);
-    d->addWidget(rotulo(QStringLiteral("CONTATOS"), pnlCliente), 2, 0);
+    d->addWidget(legenda(QStringLiteral("CONTATOS")), 2, 0);
     d->addWidget(lblContato1, 2, 1);
     d->addWidget(lblContato2, 2, 2);
     d->setColumnStretch(3, 1);
@@ -270,10 +259,10 @@ void TfrmNovaVenda::montaItens(QWidget* area)
     lblItens->setFixedWidth(50);
     lblTotal->setFixedWidth(120);
     rodape->addStretch(1);
-    rodape->addWidget(rotulo(QStringLiteral("ITENS"), area));
+    rodape->addWidget(legenda(QStringLiteral("ITENS")));
     rodape->addWidget(lblItens);
     rodape->addSpacing(16);
-    rodape->addWidget(rotulo(QStringLiteral("TOTAL"), area));
+    rodape->addWidget(legenda(QStringLiteral("TOTAL")));
     rodape->addWidget(lblTotal);
     v->addLayout(rodape);
 }

@@ -58,8 +58,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-        return m_columns.at(section).title;
+    if (o == Qt::Horizontal && section < m_columns.size()) {
+        const Column& c = m_columns.at(section);
+        if (role == Qt::DisplayRole)
+            return c.title;
+        if (role == Qt::TextAlignmentRole && c.titleAlignment)
+            return QVariant::fromValue(c.titleAlignment);
+    }
     return QAbstractTableModel::headerData(section, o, role);
 }
 

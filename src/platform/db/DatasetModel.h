@@ -12,6 +12,7 @@ struct Column {
     int width = 64;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // numbers go right unless set
     bool alignmentSet = false;
+    Qt::Alignment titleAlignment = {}; // none: the header's own
 };
 
 // A grid's view of a dataset: the chosen columns, shown with their display formats.

@@ -7,8 +7,28 @@
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QValidator>
 
 namespace ui {
+
+namespace {
+
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void upperCaseInput(QLineEdit* edit)
+{
+    edit->setValidator(new UpperCase(edit));
+}
 
 FieldLink::FieldLink(QObject* owner, std::function<void()> show) : QObject(owner), m_show(std::move(show)) {}
 

@@ -32,6 +32,9 @@ private:
     bool m_writing = false;
 };
 
+// Whatever is typed or pasted into `edit` shows in upper case.
+void upperCaseInput(QLineEdit* edit);
+
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
