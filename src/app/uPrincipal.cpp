@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
+#include "orders/uPedidos.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
 #include "app/uLogin.h"
@@ -193,6 +194,7 @@ void TfrmPrincipal::criaBarra()
     btnCadVeiculos = botao("btnCadVeiculos", QStringLiteral("Veiculos"), Pictogram::Vehicle);
     btnCadRotas = botao("btnCadRotas", QStringLiteral("Rotas"), Pictogram::Route);
     AdvGlowButton1 = botao("AdvGlowButton1", QStringLiteral("Pedidos"), Pictogram::Orders);
+    connect(AdvGlowButton1, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmPedidos); }));
     AdvGlowButton2 = botao("AdvGlowButton2", QStringLiteral("Despesas"), Pictogram::Expenses);
     AdvGlowButton2->setVisible(false); // the route browser is not offered here
     AdvGlowButton3 = botao("AdvGlowButton3", QStringLiteral("Prestação de Contas"), Pictogram::Settlement);

@@ -4,6 +4,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Screens.h"
+#include "orders/uPedidos.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "app/uLogin.h"
 #include "app/uPrincipal.h"
@@ -288,18 +289,11 @@ private Q_SLOTS:
         QCOMPARE(principal->isVisible(), !yes);
     }
 
-    void settlementButtonOpensItsScreen()
+    void buttonsOpenTheirScreens()
     {
         abre("ADMIN", "admin");
-        bool aberta = false;
-        QTimer::singleShot(0, [&] {
-            aberta = frmPrestacaoDeContas && frmPrestacaoDeContas->isVisible()
-                     && frmPrestacaoDeContas->parentWidget() == principal.get();
-            frmPrestacaoDeContas->btnSair->click();
-        });
-        QTest::mouseClick(principal->AdvGlowButton3, Qt::LeftButton);
-        QVERIFY(aberta);
-        QVERIFY(!frmPrestacaoDeContas);
+        abreELeva(principal->AdvGlowButton3, frmPrestacaoDeContas);
+        abreELeva(principal->AdvGlowButton1, frmPedidos);
     }
 
     void aScreenOpenedTwiceIsFresh()
@@ -323,6 +317,19 @@ private Q_SLOTS:
     }
 
 private:
+    // A click on `botao` shows its screen over the main window; its "Sair [ESC]" closes and frees it.
+    template <class Screen> void abreELeva(QAbstractButton* botao, Screen*& global)
+    {
+        bool aberta = false;
+        QTimer::singleShot(0, [&] {
+            aberta = global && global->isVisible() && global->parentWidget() == principal.get();
+            global->btnSair->click();
+        });
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QVERIFY(aberta);
+        QVERIFY(!global);
+    }
+
     void abre(const QString& nome, const QString& senha)
     {
         m_nome = nome;

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -104,6 +105,20 @@ inline void digita(QLineEdit* edit, const QString& texto)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, texto);
+}
+
+// Types `data` into a date picker: its day selected, the digits of day, month and year, each
+// section passing to the next when full. Typed twice, because a day the old month does not have
+// (31 over November) is cut to that month's last day the first time.
+inline void digitaData(QDateEdit* edit, const QDate& data)
+{
+    edit->setFocus();
+    for (int vez = 0; vez < 2; ++vez) {
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClicks(edit, data.toString(QStringLiteral("ddMMyyyy")));
+    }
 }
 
 } // namespace entrada
