@@ -21,19 +21,23 @@
 
 using componentes::nomeado;
 
+QStringList uPedidos::sqlFichasComValor()
+{
+    return {"select estoqueficha.idPedido, pedidocliente.*, clientes.nome, usuarios.nome as vendedor",
+            ",sum(estoqueficha.preco*estoqueficha.qnt) valor1",
+            "from estoqueficha",
+            "left join produtos on estoqueficha.idproduto=produtos.id",
+            "left join pedidocliente on estoqueficha.idPedido = pedidocliente.id",
+            "inner join clientes on clientes.id = pedidocliente.idCliente",
+            "inner join usuarios on usuarios.id = pedidocliente.idRef",
+            "inner join rotas on rotas.id = pedidocliente.rota"};
+}
+
 void uPedidos::montaPesquisa(db::Query& q, const QString& texto, const QDate& de, const QDate& ate, qint64 rota)
 {
     q.close();
     q.clearParams();
-    q.sql = QStringList{"select estoqueficha.idPedido, pedidocliente.*, clientes.nome, usuarios.nome as vendedor",
-                        ",sum(estoqueficha.preco*estoqueficha.qnt) valor1",
-                        "from estoqueficha",
-                        "left join produtos on estoqueficha.idproduto=produtos.id",
-                        "left join pedidocliente on estoqueficha.idPedido = pedidocliente.id",
-                        "inner join clientes on clientes.id = pedidocliente.idCliente",
-                        "inner join usuarios on usuarios.id = pedidocliente.idRef",
-                        "inner join rotas on rotas.id = pedidocliente.rota",
-                        "WHERE (1=1)"};
+    q.sql = sqlFichasComValor() << QStringLiteral("WHERE (1=1)");
     if (!texto.isEmpty()) {
         q.sql << QStringLiteral("AND clientes.nome like :paramPedido");
         q.param(QStringLiteral("paramPedido")) = QStringLiteral("%") + texto + QStringLiteral("%");
@@ -52,7 +56,7 @@ TfrmPedidos::TfrmPedidos(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmPedidos"));
     setWindowTitle(QStringLiteral("PEDIDOS"));
-    setFixedSize(900, 560);
+    setFixedSize(980, 560);
 
     qryLista = nomeado(new db::Query(this), "qryLista");
     qryLista->sql = QStringList{"select  rotas.id AS cod, CONCAT(rotas.rota,' - ', usuarios.nome) as vendedor from rotas, usuarios ",
@@ -63,12 +67,12 @@ TfrmPedidos::TfrmPedidos(QWidget* parent) : TfrmModelo(parent)
 
     DBGrid1 = componentes::grade(QStringLiteral("DBGrid1"), qryPedidos,
                                  {{QStringLiteral("id"), QStringLiteral("PEDIDO"), 60},
-                        {QStringLiteral("ficha"), QStringLiteral("FICHA"), 45},
-                        {QStringLiteral("dataCadastro"), QStringLiteral("DATA"), 115},
-                        {QStringLiteral("valor1"), QStringLiteral("VALOR"), 80},
-                        {QStringLiteral("idCliente"), QStringLiteral("CODIGO"), 55},
-                        {QStringLiteral("nome"), QStringLiteral("CLIENTE"), 260},
-                        {QStringLiteral("vendedor"), QStringLiteral("VENDEDOR"), 200}});
+                                  {QStringLiteral("ficha"), QStringLiteral("FICHA"), 45},
+                                  {QStringLiteral("dataCadastro"), QStringLiteral("DATA"), 122},
+                                  {QStringLiteral("valor1"), QStringLiteral("VALOR"), 80},
+                                  {QStringLiteral("idCliente"), QStringLiteral("CODIGO"), 55},
+                                  {QStringLiteral("nome"), QStringLiteral("CLIENTE"), 260},
+                                  {QStringLiteral("vendedor"), QStringLiteral("VENDEDOR"), 200}});
     DBGrid1->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
     auto* area = new QVBoxLayout(Panel2);
     area->setContentsMargins(4, 4, 4, 4);
@@ -96,14 +100,16 @@ void TfrmPedidos::montaBarra()
     btnPesquisar = componentes::botao(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), ImagensHot.value(5));
     Edit1 = nomeado(new QLineEdit, "Edit1");
     ui::upperCaseInput(Edit1);
+    Edit1->setFixedWidth(190);
     Label4 = nomeado(new QLabel(QStringLiteral("PESQUISA")), "Label4");
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label4->setMinimumWidth(60);
+    Label4->setFixedWidth(60);
     componentes::destaque(Label4);
     dt1 = componentes::data(QStringLiteral("dt1"));
     dt2 = componentes::data(QStringLiteral("dt2"));
     DBLookupComboBox1 = nomeado(new ui::DBLookupComboBox, "DBLookupComboBox1");
     DBLookupComboBox1->setListSource(qryLista, QStringLiteral("cod"), QStringLiteral("vendedor"));
+    DBLookupComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     btnSair = componentes::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.value(6));
     btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
 
@@ -121,8 +127,6 @@ void TfrmPedidos::montaBarra()
     g->addWidget(componentes::legenda(QStringLiteral("ROTA")), 0, 5);
     g->addWidget(DBLookupComboBox1, 1, 5);
     g->addWidget(btnSair, 0, 6, 2, 1, Qt::AlignVCenter);
-    g->setColumnStretch(1, 2);
-    g->setColumnStretch(5, 3);
 }
 
 void TfrmPedidos::btnPesquisarClick()

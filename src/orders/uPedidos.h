@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/UModelo.h"
 
+#include <QStringList>
+
 class QDate;
 class QDateEdit;
 class QLabel;
@@ -18,6 +20,10 @@ class GlowButton;
 namespace uPedidos {
 // The number of sheets the last search found.
 inline int registros = 0;
+
+// The head of every list of sheets with their value: each sheet's items priced and summed as
+// valor1, with its customer's and seller's names, only where customer, seller and route exist.
+QStringList sqlFichasComValor();
 
 // Makes `q` the sheet search: the sheets with items, an existing customer, seller and route,
 // stamped from the start of day `de` to the end of day `ate`, of route `rota` when it is above 0,

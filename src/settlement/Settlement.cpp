@@ -1,5 +1,6 @@
 #include "settlement/Settlement.h"
 
+#include "orders/uPedidos.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "settlement/ControlesSuspensos.h"
@@ -121,17 +122,7 @@ void Settlement::Diario()
 
 QStringList Settlement::sqlFichas(qint64 rota, const QStringList& filtro)
 {
-    QStringList sql{
-        "select estoqueficha.idPedido, pedidocliente.*, clientes.nome, usuarios.nome as vendedor",
-        ",sum(estoqueficha.preco*estoqueficha.qnt) valor1",
-        "from estoqueficha",
-        "left join produtos on estoqueficha.idproduto=produtos.id",
-        "left join pedidocliente on estoqueficha.idPedido = pedidocliente.id",
-        "inner join clientes on clientes.id = pedidocliente.idCliente",
-        "inner join usuarios on usuarios.id = pedidocliente.idRef",
-        "inner join rotas on rotas.id = pedidocliente.rota",
-        "and pedidocliente.rota=" + QString::number(rota),
-    };
+    QStringList sql = uPedidos::sqlFichasComValor() << "and pedidocliente.rota=" + QString::number(rota);
     return sql << filtro << "group by estoqueficha.idPedido" << "order by cast(pedidocliente.ficha as UNSIGNED)"
                << "LIMIT 500";
 }
