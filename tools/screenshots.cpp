@@ -6,6 +6,8 @@
 // A new screen is one more line in `telas` below.
 
 #include "orders/uNovaVenda.h"
+#include "orders/uPedidoItens.h"
+#include "orders/uPedidos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -82,6 +84,27 @@ QPixmap novaVenda(const Sessao& s)
     return foto(f);
 }
 
+// The orders browser as it opens: the newest route, the last 30 days.
+QPixmap pedidos(const Sessao& s)
+{
+    TfrmPedidos w(&s.principal);
+    return foto(w);
+}
+
+// The sheet with the most payments of those that gave goods back.
+QPixmap pedidoItens(const Sessao& s)
+{
+    db::Query ficha;
+    ficha.sql << "select prestacaoconta.idPedido from prestacaoconta"
+              << "join recolhimentomercadoria on recolhimentomercadoria.idPedido = prestacaoconta.idPedido"
+              << "group by prestacaoconta.idPedido"
+              << "order by count(distinct prestacaoconta.id) desc, prestacaoconta.idPedido desc limit 1";
+    ficha.open();
+    uPedidoItens::numped = ficha.asString("idPedido");
+    TfrmPedidoItens w(&s.principal);
+    return foto(w);
+}
+
 // The settlement window on the newest route, on tab `aba`.
 QPixmap prestacao(const Sessao& s, int aba)
 {
@@ -108,6 +131,8 @@ const struct {
     {"login", login},
     {"principal", principal},
     {"novavenda", novaVenda},
+    {"pedidos", pedidos},
+    {"pedidoitens", pedidoItens},
     {"prestacao-vendas", [](const Sessao& s) { return prestacao(s, 0); }},
     {"prestacao-cobrancas", [](const Sessao& s) { return prestacao(s, 2); }},
     {"prestacao-estoque", [](const Sessao& s) { return prestacao(s, 5); }},
