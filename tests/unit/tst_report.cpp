@@ -189,6 +189,8 @@ private slots:
     QTest::addColumn<QString>("valor");
     QTest::addColumn<int>("tamanho"); // of the line
     QTest::newRow("collection line") << "VALOR...: 1.234.567,89" << 96;
+    // the date moves left just up to the payment form: still a space between them
+    QTest::newRow("small amount") << "VALOR...: 31,00" << 96;
     // nothing can make room for an amount this long: the line grows, nothing is overwritten
     QTest::newRow("longer than the page") << "VALOR...: " + QString(30, u'9') << 16 + 22 + 29 + 40 + 3;
   }

@@ -42,11 +42,12 @@ void fit(QList<Span>& spans, int columns)
 {
   std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.onPaper < b.onPaper; });
   uncover(spans);
+  bool nextMoved = false; // then a space must separate it from the text before
   for (qsizetype i = spans.size() - 1; i >= 0; --i) {
     const bool last = i == spans.size() - 1;
-    if (!last && spans[i].last() < spans[i + 1].first) continue;
-    const int end = last ? columns - 1 : spans[i + 1].first - 2;
-    if (spans[i].last() > end) spans[i].first = end - int(spans[i].text.size()) + 1;
+    const int end = last ? columns - 1 : spans[i + 1].first - (nextMoved ? 2 : 1);
+    nextMoved = spans[i].last() > end;
+    if (nextMoved) spans[i].first = end - int(spans[i].text.size()) + 1;
   }
   if (!spans.isEmpty() && spans.first().first < 0) {
     spans.first().first = 0;
