@@ -16,6 +16,10 @@ int runRetaguarda()
     for (const QString& w : warnings)
         std::fprintf(stderr, "%s\n", qPrintable(w));
 
+    if (const QString falta = missingSettings(settings); !falta.isEmpty()) {
+        ui::Prompt::error(falta);
+        return 1;
+    }
     try {
         DataModule1 = new TDataModule1(settings);
     } catch (const db::DbError& e) {

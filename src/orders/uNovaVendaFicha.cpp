@@ -166,6 +166,18 @@ void TfrmNovaVenda::btnAlterarClick()
 
 void TfrmNovaVenda::btnSalvarClick()
 {
+    // both are required by the sheet record; an empty date would reach the server as "//"
+    struct Obrigatorio {
+        const char* campo;
+        QLineEdit* edit;
+        const char* nome;
+    };
+    for (const Obrigatorio& o : {Obrigatorio{"ficha", DBEdit1, "a FICHA"}, Obrigatorio{"vencimento", DBEdit2, "o VENCIMENTO"}})
+        if (tblPedido->asString(QLatin1String(o.campo)).remove(QLatin1Char('/')).trimmed().isEmpty()) {
+            ui::Prompt::warning(QStringLiteral("Preencha %1 da Venda antes de Salvar!").arg(QLatin1String(o.nome)));
+            o.edit->setFocus();
+            return;
+        }
     tblPedido->post();
     avisaAbridor();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/UModelo.h"
 
+#include <functional>
 #include <optional>
 
 class QCalendarWidget;
@@ -34,7 +35,8 @@ public:
     Settlement* settlement;
 
     // The reports, each previewed before printing: "Relação de Fichas", "Ficha", "Cobranças",
-    // "Despesas" and "Prestaçao de Contas".
+    // "Despesas" and "Prestaçao de Contas". One asked for during a search prints when the search
+    // has ended, so it shows the finished search of the route it names.
     void btnImprimirClick();
     void Imprimir1Click();
     void AdvGlowButton1Click();
@@ -148,6 +150,8 @@ protected:
 
 private:
     std::optional<int> m_fechaAoTerminar;
+    std::function<void()> m_relatorioPendente; // the last report asked for during the running search
+    void imprimeQuandoLivre(std::function<void()> relatorio);
     QWidget* montaVendas();
     QWidget* montaAVista();
     QWidget* montaCobrancas();

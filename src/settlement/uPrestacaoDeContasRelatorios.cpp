@@ -59,6 +59,19 @@ void TfrmPrestacaoDeContas::ligaRelatorios()
     connect(AdvGlowButton1, &QToolButton::clicked, this, [this] { AdvGlowButton1Click(); });
     connect(AdvGlowButton3, &QToolButton::clicked, this, [this] { AdvGlowButton3Click(); });
     connect(AdvGlowButton4, &QToolButton::clicked, this, [this] { AdvGlowButton4Click(); });
+    // after the window's own closing, which drops what waits
+    connect(settlement, &Settlement::livre, this, [this] {
+        if (auto relatorio = std::exchange(m_relatorioPendente, nullptr); relatorio && isVisible())
+            ui::guarded(relatorio);
+    });
+}
+
+void TfrmPrestacaoDeContas::imprimeQuandoLivre(std::function<void()> relatorio)
+{
+    if (settlement->ocupado())
+        m_relatorioPendente = std::move(relatorio);
+    else
+        ui::guarded(relatorio);
 }
 
 relatorios::Cabecalho TfrmPrestacaoDeContas::cabecalho() const
@@ -69,7 +82,7 @@ relatorios::Cabecalho TfrmPrestacaoDeContas::cabecalho() const
 
 void TfrmPrestacaoDeContas::btnImprimirClick()
 {
-    ui::guarded([this] {
+    imprimeQuandoLivre([this] {
         const EntradaRetida retida(this);
         const auto escondeGauge = qScopeGuard([this] { Gauge1->hide(); });
         const auto progresso = [this](int atual, int total) {
@@ -88,12 +101,12 @@ void TfrmPrestacaoDeContas::btnImprimirClick()
 
 void TfrmPrestacaoDeContas::Imprimir1Click()
 {
-    ui::guarded([this] { relatorios::Ficha(*settlement->qryPedidos, cabecalho(), this); });
+    imprimeQuandoLivre([this] { relatorios::Ficha(*settlement->qryPedidos, cabecalho(), this); });
 }
 
 void TfrmPrestacaoDeContas::AdvGlowButton1Click()
 {
-    ui::guarded([this] {
+    imprimeQuandoLivre([this] {
         settlement->Cobranca();
         relatorios::Cobrancas(*settlement->qryCobrancas, *settlement->memCobranca, cabecalho(), this);
     });
@@ -101,11 +114,11 @@ void TfrmPrestacaoDeContas::AdvGlowButton1Click()
 
 void TfrmPrestacaoDeContas::AdvGlowButton3Click()
 {
-    ui::guarded([this] { relatorios::Despesas(*settlement->qryDespesas, *settlement->memDespesas, cabecalho(), this); });
+    imprimeQuandoLivre([this] { relatorios::Despesas(*settlement->qryDespesas, *settlement->memDespesas, cabecalho(), this); });
 }
 
 void TfrmPrestacaoDeContas::AdvGlowButton4Click()
 {
-    ui::guarded(
+    imprimeQuandoLivre(
         [this] { relatorios::PrestacaoDeContas(*settlement->memDespesas, *settlement->memCobranca, cabecalho(), this); });
 }

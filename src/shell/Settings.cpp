@@ -52,3 +52,23 @@ DbSettings loadSettings(QStringList* warnings)
         s.port = 3306;
     return s;
 }
+
+QString missingSettings(const DbSettings& s)
+{
+    const std::pair<const char*, const QString*> required[] = {
+        {"server (RETAGUARDA_DB_SERVER)", &s.server},
+        {"database (RETAGUARDA_DB_NAME)", &s.database},
+        {"user (RETAGUARDA_DB_USER)", &s.user},
+    };
+    QStringList missing;
+    for (const auto& [name, value] : required)
+        if (value->trimmed().isEmpty())
+            missing << QLatin1String(name);
+    if (missing.isEmpty())
+        return {};
+    const QString path = settingsPath();
+    const QString falta = QStringLiteral("Configuração incompleta: falta %1").arg(missing.join(QStringLiteral(", ")));
+    if (QFileInfo::exists(path))
+        return falta + QStringLiteral(" no grupo [database] do arquivo %1.").arg(path);
+    return falta + QStringLiteral(". O arquivo de configuração %1 não existe.").arg(path);
+}

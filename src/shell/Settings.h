@@ -18,3 +18,8 @@ struct DbSettings {
 QString settingsPath();
 // warnings receives what the user should know (a settings file that others can read).
 DbSettings loadSettings(QStringList* warnings);
+
+// What start-up cannot go without, as the user sees it: the name of each empty setting among
+// server, database and user (the password may be empty), with where the file is or that it is missing.
+// Empty when nothing is missing.
+QString missingSettings(const DbSettings& s);

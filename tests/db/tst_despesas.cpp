@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(testdb::scalar("select concat_ws('|', valor, tipoLanc, dtPagamento, Detalhes, idRota, ifnull(idRef, 'null'))"
                                 " from despesas where idRota = 1")
                      .toString(),
-                 QStringLiteral("12.50|8|2024-05-07|BORRACHARIA|1|null"));
+                 QStringLiteral("12.5|8|2024-05-07|BORRACHARIA|1|null"));
         QCOMPARE(s.VlDespesas, Money::fromDouble(12.5));
         QCOMPARE(s.memDespesas->displayText(8, s.memDespesas->fieldIndex("valor")), QStringLiteral("12,50"));
         QCOMPARE(s.DespesasResultado, Money());

@@ -1,3 +1,4 @@
+#include "Centavos.h"
 #include "Pesquisa.h"
 #include "RotaSul.h"
 #include "TestDb.h"
@@ -62,7 +63,8 @@ CODIGO             PRODUTO                                                      
 4                  PANELA DE PRESSAO                                                    1.234,50                  01            1.234,50
                                                                                                                          TOTAL: 2.518,25)";
 
-// The collection of an unknown payment form has no name and no summary row.
+// The collection of an unknown payment form has no name and no summary row. Where a line's texts take
+// more cells than the page has, the date moves left to leave the amount whole at the end.
 const char* const cobrancas = R"(
                                             COBRANCAS                              PAGINA 1 de 1
                                     ROTA SUL - JOAO VENDEDOR    IMPRESSO EM: 08/03/2024 17:45:09
@@ -74,7 +76,7 @@ ENDERECO: RUA DAS FLORES, 10                               BAIRRO..: CENTRO
 COMPL...: CASA                                             CIDADE..: ITABUNA, BA
 TELEFONE: (73)99999-0001 (73)98888-0001
 ------------------------------------------------------------------------------------------------
-FICHA...: 12                 FORMA...: PIX                 DATA....: 07/03/2024 09:15:00 VALOR...: 1.234,50
+FICHA...: 12                 FORMA...: PIX      DATA....: 07/03/2024 09:15:00 VALOR...: 1.234,50
 CLIENTE.: JOSE D'AVILA
 ENDERECO: AV. SAO JOAO, 200                                BAIRRO..: CONCEICAO
 COMPL...: APTO 3                                           CIDADE..: ILHEUS, BA
@@ -308,15 +310,16 @@ class TestRelatorios : public QObject {
             QVERIFY2(impressas.at(i).isEmpty(), qPrintable(QStringLiteral("line %1 printed: %2").arg(i + 1).arg(impressas.at(i))));
     }
 
-    // Report `nome` of route 1 as the settlement window prints it, with the sheet list on sheet 11.
-    void imprime(const QString& nome)
+    // Report `nome` of route `rota` as the settlement window prints it, with the sheet list on its second sheet.
+    void imprime(const QString& nome, int rota = 1)
     {
         Settlement s;
-        pesquisa(s, 1);
+        pesquisa(s, rota);
         if (nome == QStringLiteral("fichas"))
             relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), {}, nullptr);
         else if (nome == QStringLiteral("ficha"))
-            relatorios::Ficha((s.qryPedidos->moveTo(1), *s.qryPedidos), cabecalho(s), nullptr);
+            relatorios::Ficha((s.qryPedidos->moveTo(std::min(1, s.qryPedidos->recordCount() - 1)), *s.qryPedidos),
+                              cabecalho(s), nullptr);
         else if (nome == QStringLiteral("cobrancas"))
             relatorios::Cobrancas(*s.qryCobrancas, *s.memCobranca, cabecalho(s), nullptr);
         else if (nome == QStringLiteral("despesas"))
@@ -533,6 +536,30 @@ private Q_SLOTS:
         QCOMPARE(linha(r, 2, 17), QStringLiteral("TOTAL...:                       120,00"));
     }
 
+    // The widest block line: the longest payment form, a time with seconds and a seven-digit amount
+    // stay inside the 96 columns, whole, without overwriting each other.
+    void cobrancasWidestLineStaysInsideThePage()
+    {
+        testdb::exec("insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma,"
+                     " idRotaCobranca) values (10, '2024-03-07', '2024-12-31 23:59:58', 1234567.89, 'N', 3, 1)");
+        imprime(QStringLiteral("cobrancas"));
+        const QStringList textos{"FICHA...: 7", "FORMA...: TRANFERENCIA", "DATA....: 31/12/2024 23:59:58",
+                                 "VALOR...: 1.234.567,89"};
+        const report::Report& r = m_impressos.first();
+        for (const QString& l : report::pageTexts(r).first().split(QLatin1Char('\n')))
+            QVERIFY2(l.size() == 96, qPrintable(l));
+        const QStringList l = linhas(r, 1);
+        const qsizetype n = l.indexOf(QRegularExpression("^FICHA.*TRANFERENCIA.*"));
+        QVERIFY2(n >= 0, qPrintable(l.mid(4, 12).join(u'\n')));
+        QVERIFY2(l.at(n).endsWith(textos.last()) && l.at(n).size() == 96, qPrintable(l.at(n)));
+        qsizetype at = 0;
+        for (const QString& texto : textos) {
+            const qsizetype achado = l.at(n).indexOf(texto, at);
+            QVERIFY2(achado >= at && (achado == 0 || l.at(n).at(achado - 1) == u' '), qPrintable(l.at(n)));
+            at = achado + texto.size();
+        }
+    }
+
     void cobrancasWithoutCollections()
     {
         testdb::exec("delete from prestacaoconta");
@@ -605,6 +632,34 @@ private Q_SLOTS:
         relatorios::PrestacaoDeContas(*s.memDespesas, *s.memCobranca, cabecalho(s), nullptr);
         comparaPagina(1, prestacaoDeContas);
         QCOMPARE(m_impressos.first().settings().title, QStringLiteral("Prestaçao de Contas"));
+    }
+
+    // Amounts finer than a cent add up before they are rounded: every total of 3 × 3,3333 prints 10,00.
+    void subCentAmountsPrintToTheCent_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QStringList>("esperadas"); // a line matching each pattern
+        const QString item = QStringLiteral("^90 +LINHA DE COSTURA +3,33 +03 +10,00$");
+        const QString total = QStringLiteral("^ +TOTAL: 10,00$");
+        QTest::newRow("Relação de Fichas") << "fichas" << QStringList{item, total};
+        QTest::newRow("Ficha") << "ficha" << QStringList{item, total};
+        QTest::newRow("Cobranças") << "cobrancas" << QStringList{"^DINHEIRO +10,00$", "^TOTAL\\.\\.\\.: +10,00$"};
+        QTest::newRow("Despesas") << "despesas"
+                                  << QStringList{"^ +TOTAL 10,00$", "^ALIMENTAÇÃO +10,00$", "^TOTAL\\.\\.\\.: +10,00$"};
+        QTest::newRow("Prestaçao de Contas")
+            << "prestacao" << QStringList{"^ALIMENTACAO +10,00$", "^DINHEIRO +10,00$", "^TOTAL\\.\\.\\.: +10,00$"};
+    }
+    void subCentAmountsPrintToTheCent()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QStringList, esperadas);
+        testdb::exec(centavos);
+        imprime(nome, 90);
+        QCOMPARE(m_impressos.size(), 1);
+        const QStringList impressas = corpo(m_impressos.first(), 1);
+        for (const QString& esperada : esperadas)
+            QVERIFY2(impressas.indexOf(QRegularExpression(esperada)) >= 0, qPrintable(esperada));
+        QVERIFY(!impressas.join(u'\n').contains(QStringLiteral("9,99")));
     }
 
     void placedTexts_data()

@@ -1,3 +1,4 @@
+#include "Centavos.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
 #include "data/Codigos.h"
@@ -210,6 +211,23 @@ private Q_SLOTS:
         // 7,00 + 3,00, and 30 % of it added for the net
         QCOMPARE(s.TotalAv, Money::fromDouble(10.0));
         QCOMPARE(s.LiquidoAv, Money::fromDouble(13.0));
+    }
+
+    // Prices and amounts finer than a cent keep their digits: 3 × 3,3333 is 10,00, not 9,99.
+    void subCentAmountsAddUpToTheCent()
+    {
+        testdb::exec(centavos);
+        Settlement s;
+        pesquisa(s, 90);
+        const QString dinheiro = QStringLiteral("##,##0.00");
+        QCOMPARE(s.ValorVendas, Money::fromUnits(99999));
+        QCOMPARE(s.ValorVendas.format(dinheiro), QStringLiteral("10,00"));
+        QCOMPARE(s.TotalCobrancas.format(dinheiro), QStringLiteral("10,00"));
+        QCOMPARE(s.VlDespesas.format(dinheiro), QStringLiteral("10,00"));
+        QVERIFY(s.memCobranca->locate("CODFORMA", 0));
+        QCOMPARE(Money::fromDouble(s.memCobranca->asDouble("VALOR")).format(dinheiro), QStringLiteral("10,00"));
+        QVERIFY(s.memDespesas->locate("codDespesa", 0));
+        QCOMPARE(Money::fromDouble(s.memDespesas->asDouble("valor")).format(dinheiro), QStringLiteral("10,00"));
     }
 
     void withoutRoutesTheSearchDoesNothing()

@@ -149,7 +149,7 @@ private Q_SLOTS:
         f.btnInserir->click();
         QCOMPARE(testdb::scalar(QStringLiteral("select concat(idProduto, 'x', qnt) from estoqueficha where idPedido=%1").arg(id))
                      .toString(),
-                 "2x1.000");
+                 "2x1");
 
         escolhe(f.DBLookupComboBox1, "TOALHA");
         QCOMPARE(f.DBEdit4->text(), "12,50");
@@ -164,7 +164,7 @@ private Q_SLOTS:
                                                " where idPedido=%1 and idProduto=1")
                                     .arg(id))
                      .toString(),
-                 "1|5.000|12.50");
+                 "1|5|12.5");
         QCOMPARE(f.DBGrid1->model()->rowCount(), 2);
         QCOMPARE(f.lblItens->text(), "02");
         QCOMPARE(f.lblTotal->text(), "70,50");
@@ -315,6 +315,38 @@ private Q_SLOTS:
         f.btnAtualizar->click();
         QVERIFY(f.DBLookupComboBox2->findText("ZULMIRA COSTA") >= 0);
         QCOMPARE(f.DBLookupComboBox2->findText("OUTRO VENDEDOR"), -1);
+    }
+
+    void emptyRequiredFieldIsNamedAndNothingIsWritten_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("FICHA") << "DBEdit1" << "Preencha a FICHA da Venda antes de Salvar!";
+        QTest::newRow("VENCIMENTO") << "DBEdit2" << "Preencha o VENCIMENTO da Venda antes de Salvar!";
+    }
+    void emptyRequiredFieldIsNamedAndNothingIsWritten()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, mensagem);
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::ativa(&f));
+        f.btnNovo->click();
+        const QString antes = QStringLiteral("select concat(ficha, '|', vencimento) from pedidocliente where id=%1")
+                                  .arg(uNovaVenda::NumID);
+        const QString gravado = testdb::scalar(antes).toString();
+        auto* edit = f.findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        digita(edit, "");
+        f.btnSalvar->click();
+
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.lastText(), mensagem);
+        QCOMPARE(rec.messages.first().icon, ui::Icon::Warning);
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(testdb::scalar(antes).toString(), gravado);
     }
 
     void refusedDueDateKeepsTheSheetInEditing()

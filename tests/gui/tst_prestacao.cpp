@@ -1,3 +1,4 @@
+#include "Centavos.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
 #include "orders/uNovaVenda.h"
@@ -123,7 +124,11 @@ private Q_SLOTS:
             widths << w.DBGrid1->columnWidth(c);
         }
         QCOMPARE(titles, QStringList({"PEDIDO", "FICHA", "DATA", "VALOR", "CODIGO", "CLIENTE", "VENDEDOR"}));
-        QCOMPARE(widths, QList<int>({76, 49, 67, 90, 51, 241, 153}));
+        // the widths given are a minimum: a title wider than its width widens its column
+        const QList<int> minimas({76, 49, 67, 90, 51, 241, 153});
+        for (int c = 0; c < minimas.size(); ++c)
+            QVERIFY2(widths.at(c) >= minimas.at(c), qPrintable(titles.at(c)));
+        mostraInteiro(w.DBGrid1);
 
         // newest first; route 6 has no seller and is not listed
         QCOMPARE(w.DBLookupComboBox1->count(), 5);
@@ -209,6 +214,23 @@ private Q_SLOTS:
         QCOMPARE(w.DBGrid18->model()->rowCount(), 2);
 
         QCOMPARE(text(&w, "Label27"), QStringLiteral("1.469,89"));
+    }
+
+    // Prices and amounts finer than a cent: 3 × 3,3333 shows 10,00 in the grid and in every total.
+    void showsSubCentAmountsToTheCent()
+    {
+        testdb::exec(centavos);
+        TfrmPrestacaoDeContas w(nullptr);
+        w.show();
+        escolhe(w, 90);
+        QCOMPARE(find<ui::DBText>(&w, "DBText1")->text(), QStringLiteral("90"));
+        QCOMPARE(w.DBGrid1->model()->index(0, 3).data().toString(), QStringLiteral("10,00"));
+        for (const char* label : {"lblTotal", "Label27", "Label32", "Label29", "lblDespesas", "Label28"})
+            QVERIFY2(text(&w, label) == QStringLiteral("10,00"), label);
+        QCOMPARE(coluna(w.settlement->memCobranca, "VALOR").first(), QStringLiteral("10,00"));
+        // 30 % of 9,9999 is 2,99997: 3,00 on the window, and 7,00 left
+        QCOMPARE(text(&w, "lblComissao"), QStringLiteral("3,00"));
+        QCOMPARE(text(&w, "lblLiquido"), QStringLiteral("7,00"));
     }
 
     void theChosenRouteIsTheOneSearched_data()

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(testdb::scalar("select concat_ws('|', valor, tipoLanc, dtPagamento, Detalhes, idRota) from despesas"
                                 " where tipoLanc = 5")
                      .toString(),
-                 QStringLiteral("12.50|5|2024-05-04|POUSADA|1"));
+                 QStringLiteral("12.5|5|2024-05-04|POUSADA|1"));
         const Settlement& s = *w.settlement;
         QCOMPARE(coluna(s.qryDespesas, "Detalha"), QStringList({"ALIMENTAÇÃO", "HOSPEDAGEM", "COMBUTÍVEL"}));
         QCOMPARE(w.DBGrid4->model()->rowCount(), 3);

@@ -3,6 +3,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
@@ -10,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -224,6 +226,29 @@ private Q_SLOTS:
             QCOMPARE(valores, QStringList({"12,25", "30,00"}));
             QCOMPARE(coluna(s.qryRepDia, "id"), QStringList({"102"}));
         }
+    }
+
+    // Every column shows its whole title and values (dates with their seconds); the widths given are a
+    // minimum. The items taken back keep their number format when another sheet is chosen.
+    void columnsShowWholeTitlesAndValues()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 2);
+        w.CalendarView1->setSelectedDate(QDate(2024, 5, 5));
+        const auto todas = [&] {
+            for (const ui::DBGrid* g : w.findChildren<ui::DBGrid*>())
+                mostraInteiro(g);
+        };
+        todas();
+        QCOMPARE(w.DBGrid6->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("DATA"));
+        QVERIFY(QRegularExpression("^05/05/2024 10:0\\d:00$").match(w.DBGrid6->model()->index(0, 4).data().toString()).hasMatch());
+
+        w.PageControl1->setCurrentIndex(5);
+        w.PageControl2->setCurrentIndex(4);
+        entrada::clicaLinha(w.DBGrid19, 1);
+        QCOMPARE(w.settlement->qryCliDev->recNo(), 1);
+        QCOMPARE(coluna(w.settlement->qItensDev, "devolveu"), QStringList({"2,00", "1,00"}));
+        todas();
     }
 
     void aNewSearchKeepsTheDay()

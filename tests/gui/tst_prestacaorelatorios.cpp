@@ -17,8 +17,30 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+// The report progress window as it is painted: the text it shows at each paint.
+class Progresso : public QObject {
+public:
+    Progresso() { qApp->installEventFilter(this); }
+    ~Progresso() override { qApp->removeEventFilter(this); }
+    QStringList pintados;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->objectName() == QStringLiteral("frmProgressoRelatorio"))
+            pintados << static_cast<QProgressDialog*>(o)->labelText();
+        return false;
+    }
+};
+
+} // namespace
 
 class TestPrestacaoRelatorios : public QObject {
     Q_OBJECT
@@ -76,6 +98,7 @@ private Q_SLOTS:
         TfrmPrestacaoDeContas w(nullptr);
         escolhe(w, 1);
         PromptRecorder prompts;
+        Progresso progresso;
         if (controle == QStringLiteral("Imprimir1"))
             imprimir1(w)->trigger();
         else
@@ -88,6 +111,77 @@ private Q_SLOTS:
         if (!rota.isEmpty())
             QVERIFY(linha(r, 1, 2).startsWith(rota + QLatin1Char(' ')));
         QCOMPARE(linha(r, 1, 3), usuario);
+        // a progress window while the pages were produced, gone before the preview
+        QVERIFY(progresso.pintados.contains(QStringLiteral("Gerando %1: página 1").arg(titulo)));
+        QVERIFY(!w.findChild<QProgressDialog*>());
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            QVERIFY(janela->objectName() != QStringLiteral("frmProgressoRelatorio") || !janela->isVisible());
+    }
+
+    // A long report repaints its progress window page after page while it is produced.
+    void progressRepaintsPageAfterPage()
+    {
+        testdb::exec("insert into pedidocliente (id, idCliente, ficha, vencimento, emissao, situacao, prestouConta, resta,"
+                     " idRef, rota, dataCadastro, ativo)"
+                     " select 100 + seq, 1, seq, '2024-06-01', '2024-03-05', 0, 0, 0, 2, 1, '2024-03-05', 1 from seq_1_to_30;\n"
+                     "insert into estoqueficha (idPedido, idProduto, preco, qnt) select 100 + seq, 1, 10, 1 from seq_1_to_30;\n"
+                     "insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma, idRotaCobranca)"
+                     " select 100 + seq, '2024-03-07', '2024-03-07', seq, 'N', 0, 1 from seq_1_to_30");
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        Progresso progresso;
+        QTest::mouseClick(w.AdvGlowButton1, Qt::LeftButton);
+        QCOMPARE(m_impressos.size(), 1);
+        // 32 blocks, fourteen a page, then the summary
+        QCOMPARE(m_impressos.first().pages().size(), 3);
+        for (int pagina = 1; pagina <= 3; ++pagina)
+            QVERIFY2(progresso.pintados.contains(QStringLiteral("Gerando Cobranças: página %1").arg(pagina)),
+                     qPrintable(progresso.pintados.join(" | ")));
+    }
+
+    // "Imprimir" clicked while the search lets the window handle input prints once the search has
+    // ended: the finished search of the route its header names.
+    void reportDuringASearchPrintsTheFinishedSearch_data()
+    {
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("figura");
+        QTest::newRow("COBRANÇAS") << "AdvGlowButton1" << 2 << "TOTAL...:                     1.234,50";
+        QTest::newRow("DESPESAS") << "AdvGlowButton3" << 6 << "TOTAL 95,00";
+        QTest::newRow("RESULTADO DA ROTA") << "AdvGlowButton4" << 7 << "TOTAL...:                       1.234,50";
+    }
+    void reportDuringASearchPrintsTheFinishedSearch()
+    {
+        QFETCH(QString, controle);
+        QFETCH(int, aba);
+        QFETCH(QString, figura);
+        TfrmPrestacaoDeContas w(nullptr); // on route 2, which has nothing
+        QVERIFY(entrada::ativa(&w));
+        auto* botao = w.findChild<ui::GlowButton*>(controle);
+        int impressosDurante = -1;
+        QTimer durante;
+        connect(&durante, &QTimer::timeout, &w, [&] {
+            if (!w.settlement->ocupado() || impressosDurante >= 0)
+                return;
+            QTabBar* abas = w.PageControl1->tabBar();
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(aba).center());
+            QTest::mouseClick(botao, Qt::LeftButton);
+            impressosDurante = int(m_impressos.size());
+        });
+        durante.start(0);
+        PromptRecorder prompts;
+        escolhe(w, 1);
+        durante.stop();
+        QCOMPARE(impressosDurante, 0);
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.lastText()));
+        QCOMPARE(m_impressos.size(), 1);
+        const QStringList texto = report::pageTexts(m_impressos.first()).first().split(QLatin1Char('\n'));
+        if (controle != QStringLiteral("AdvGlowButton3"))
+            QVERIFY(texto.at(1).trimmed().startsWith(QStringLiteral("ROTA SUL - JOAO VENDEDOR ")));
+        bool achou = false;
+        for (const QString& l : texto)
+            achou = achou || l.trimmed() == figura;
+        QVERIFY2(achou, qPrintable(texto.join(u'\n')));
     }
 
     // The sheet list shows its progress in Gauge1, and leaves the grid on its first row and the

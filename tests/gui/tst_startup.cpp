@@ -5,6 +5,8 @@
 #include "app/uPrincipal.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +53,19 @@ void usa(const DbSettings& s)
     qputenv("RETAGUARDA_DB_PASSWORD", s.password.toUtf8());
 }
 
+// Runs the program, which must stop before any window after one error box; `m` gets the box.
+void paraAntesDeQualquerJanela(ui::Message& m)
+{
+    PromptRecorder prompts;
+    Janelas janelas;
+    QVERIFY(runRetaguarda() != 0);
+    QCOMPARE(prompts.messages.size(), 1);
+    m = prompts.messages.first();
+    QCOMPARE(m.icon, ui::Icon::Error);
+    QVERIFY(janelas.vistas.isEmpty());
+    QVERIFY(!DataModule1);
+}
+
 } // namespace
 
 // The whole program through runRetaguarda(), with its settings in the environment.
@@ -91,16 +106,66 @@ private Q_SLOTS:
         testdb::closeDataModule();
         usa(s);
 
-        PromptRecorder prompts;
-        Janelas janelas;
-        QVERIFY(runRetaguarda() != 0);
-        QCOMPARE(prompts.messages.size(), 1);
-        const ui::Message m = prompts.messages.first();
-        QCOMPARE(m.icon, ui::Icon::Error);
+        ui::Message m;
+        paraAntesDeQualquerJanela(m);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(m.text.contains(serverSays), qPrintable(m.text));
         QVERIFY2(!m.text.contains(s.password), qPrintable(m.text));
-        QVERIFY(janelas.vistas.isEmpty());
-        QVERIFY(!DataModule1);
+    }
+
+    // A setting start-up cannot go without stops it before any window, naming the setting and the
+    // file read; the password is never shown.
+    void missingSettingEndsBeforeAnyWindow_data()
+    {
+        QTest::addColumn<QString>("arquivo"); // the settings file's text; empty: no file
+        QTest::addColumn<QStringList>("ambiente"); // NAME=value pairs set on top
+        QTest::addColumn<QStringList>("faltam");
+        QTest::addColumn<QString>("sobreOArquivo");
+        QTest::newRow("no settings file") << QString() << QStringList() << QStringList({"server", "database", "user"})
+                                          << "não existe";
+        QTest::newRow("no database name")
+            << "[database]\nserver=127.0.0.1\nuser=escritorio\npassword=segredo-4f2a\n" << QStringList()
+            << QStringList({"database"}) << "do arquivo";
+        QTest::newRow("empty database name")
+            << "[database]\nserver=127.0.0.1\ndatabase=\nuser=escritorio\npassword=segredo-4f2a\n" << QStringList()
+            << QStringList({"database"}) << "do arquivo";
+        QTest::newRow("user emptied by the environment")
+            << "[database]\nserver=127.0.0.1\ndatabase=loja\nuser=escritorio\npassword=segredo-4f2a\n"
+            << QStringList({"RETAGUARDA_DB_USER="}) << QStringList({"user"}) << "do arquivo";
+    }
+    void missingSettingEndsBeforeAnyWindow()
+    {
+        QFETCH(QString, arquivo);
+        QFETCH(QStringList, ambiente);
+        QFETCH(QStringList, faltam);
+        QFETCH(QString, sobreOArquivo);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("retaguarda.ini");
+        if (!arquivo.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(arquivo.toUtf8());
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        const QByteArray antes = qgetenv("RETAGUARDA_CONFIG");
+        const auto volta = qScopeGuard([&] { qputenv("RETAGUARDA_CONFIG", antes); });
+        qputenv("RETAGUARDA_CONFIG", path.toUtf8());
+        for (const char* v : {"RETAGUARDA_DB_SERVER", "RETAGUARDA_DB_PORT", "RETAGUARDA_DB_NAME", "RETAGUARDA_DB_USER",
+                              "RETAGUARDA_DB_PASSWORD"})
+            qunsetenv(v);
+        for (const QString& par : ambiente)
+            qputenv(par.section('=', 0, 0).toUtf8().constData(), par.section('=', 1).toUtf8());
+
+        ui::Message m;
+        paraAntesDeQualquerJanela(m);
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString& chave : {"server", "database", "user"})
+            QVERIFY2(m.text.contains(chave + " (") == faltam.contains(chave), qPrintable(m.text));
+        QVERIFY2(m.text.contains(path) && m.text.contains(sobreOArquivo), qPrintable(m.text));
+        QVERIFY2(!m.text.contains("segredo"), qPrintable(m.text));
     }
 
     void escInTheLoginEndsWithoutTheMainWindow()

@@ -181,6 +181,44 @@ private slots:
     QCOMPARE(lineOf(r, 1, 6), line.leftJustified(96, u' '));
   }
 
+  // The widest line of "Cobranças": four texts at 17 cpi that fit on paper take more cells than the
+  // page has once each character takes one. They stay inside the 96 columns, whole, in their order,
+  // a space apart; the amount still ends on the last column.
+  void crowdedLineStaysInsideThePage_data()
+  {
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<int>("tamanho"); // of the line
+    QTest::newRow("collection line") << "VALOR...: 1.234.567,89" << 96;
+    // the date moves left just up to the payment form: still a space between them
+    QTest::newRow("small amount") << "VALOR...: 31,00" << 96;
+    // nothing can make room for an amount this long: the line grows, nothing is overwritten
+    QTest::newRow("longer than the page") << "VALOR...: " + QString(30, u'9') << 16 + 22 + 29 + 40 + 3;
+  }
+  void crowdedLineStaysInsideThePage()
+  {
+    QFETCH(QString, valor);
+    QFETCH(int, tamanho);
+    Report r({.title = "Cobranças", .columns = 96, .pitch = 12});
+    r.open();
+    const report::Style small{.bold = false, .pitch = 17};
+    const QStringList textos{"FICHA...: 123456", "FORMA...: TRANFERENCIA", "DATA....: 31/12/2024 23:59:59", valor};
+    r.printLeft(5, 1, textos.at(0), {.bold = true, .pitch = 17});
+    r.printLeft(5, 30, textos.at(1), small);
+    r.printLeft(5, 60, textos.at(2), small);
+    r.printRight(5, 96, textos.at(3), {.bold = true, .pitch = 17});
+    const QString line = lineOf(r, 1, 5);
+    QCOMPARE(line.size(), tamanho);
+    QVERIFY2(line.endsWith(valor), qPrintable(line));
+    qsizetype at = 0;
+    for (const QString& texto : textos) {
+      const qsizetype found = line.indexOf(texto, at);
+      QVERIFY2(found >= at, qPrintable(line));
+      QVERIFY2(found == 0 || line.at(found - 1) == u' ', qPrintable(line));
+      at = found + texto.size();
+    }
+    QVERIFY(line.startsWith(textos.at(0)));
+  }
+
   void expenseLineInPlainText()
   {
     Report r({.title = "Despesas", .columns = 96, .pitch = 12});

@@ -317,6 +317,11 @@ void Dataset::notify()
 
 void Dataset::setFields(QVector<FieldDef> fields)
 {
+    // a display format stays with its field when the dataset is read again
+    for (FieldDef& f : fields)
+        if (const int before = fieldIndex(f.name); before >= 0 && f.displayFormat.isEmpty()
+                                                   && m_fields.at(before).kind == f.kind)
+            f.displayFormat = m_fields.at(before).displayFormat;
     m_fields = std::move(fields);
     m_index.clear();
     for (int i = 0; i < m_fields.size(); ++i)

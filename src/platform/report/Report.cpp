@@ -2,6 +2,7 @@
 
 #include "platform/format/Format.h"
 #include "platform/report/Preview.h"
+#include "platform/report/Progress.h"
 
 #include <algorithm>
 
@@ -34,6 +35,7 @@ void Report::open()
 {
   m_pages.clear();
   m_open = true;
+  if (m_settings.progress) m_progress = std::make_shared<Progress>(m_settings.title);
   newPage();
 }
 
@@ -72,6 +74,7 @@ void Report::newPage()
 {
   Q_ASSERT(m_open);
   m_pages.append(Page());
+  if (m_progress) m_progress->page(int(m_pages.size()));
   if (m_onNewPage) m_onNewPage(*this, int(m_pages.size()));
 }
 
@@ -79,6 +82,7 @@ void Report::close(QWidget* previewParent)
 {
   Q_ASSERT(m_open);
   m_open = false;
+  m_progress.reset();
   const QString last = fmt::formatFloat(QStringLiteral("#,##0"), double(m_pages.size()));
   for (Page& page : m_pages)
     for (Text& t : page) t.text.replace(pageToken, last);
@@ -118,6 +122,7 @@ void Report::place(int line, int column, Align align, const QString& text, Style
   t.bold = style.bold;
   t.pitch = style.pitch > 0 ? style.pitch : m_settings.pitch;
   m_pages.last().append(t);
+  if (m_progress) m_progress->tick();
 }
 
 }

@@ -4,10 +4,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
 namespace report {
+
+class Progress;
 
 // A text-mode report: pages of texts placed at a line and a column of a character grid.
 //
@@ -57,6 +60,7 @@ struct Settings {
   int linesPerPage = 88;
   int linesPerInch = 8;
   double marginMm = 5;   // all four sides of the paper
+  bool progress = false; // a progress window (Progress.h) while the pages are produced
 };
 
 class Report {
@@ -96,6 +100,7 @@ private:
   Accents m_accents = Accents::Transliterate;
   QList<Page> m_pages;
   bool m_open = false;
+  std::shared_ptr<Progress> m_progress; // while open
 };
 
 }

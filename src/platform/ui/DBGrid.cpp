@@ -37,8 +37,8 @@ void DBGrid::setDataset(db::Dataset* ds)
 void DBGrid::setColumns(const QVector<db::Column>& columns)
 {
     m_model.setColumns(columns);
-    for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(i, columns.at(i).width);
+    m_fitted.clear();
+    fitColumns();
     followDataset();
 }
 
@@ -54,6 +54,7 @@ void DBGrid::followDataset()
     db::Dataset* ds = dataset();
     if (!ds || ds->controlsDisabled())
         return;
+    fitColumns();
     m_syncing = true;
     const int row = ds->active() ? ds->recNo() : -1;
     if (row < 0 || row >= m_model.rowCount()) {
@@ -65,6 +66,30 @@ void DBGrid::followDataset()
         scrollTo(idx);
     }
     m_syncing = false;
+}
+
+void DBGrid::fitColumns()
+{
+    const db::Dataset* ds = dataset();
+    const QVector<db::Column>& columns = m_model.columns();
+    QString fitted = QStringLiteral("%1/%2").arg(ds ? ds->generation() : 0).arg(m_model.rowCount());
+    for (const db::Column& c : columns)
+        if (const int f = ds ? ds->fieldIndex(c.field) : -1; f >= 0)
+            fitted += QLatin1Char('/') + ds->fieldDef(f).displayFormat;
+    if (fitted == m_fitted)
+        return; // only the cursor moved: the user's own widths stay
+    m_fitted = fitted;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int gridLine = showGrid() ? 1 : 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        int width = std::max(columns.at(c).width, horizontalHeader()->sectionSizeHint(c));
+        for (int r = 0; r < m_model.rowCount(); ++r) {
+            const QModelIndex i = m_model.index(r, c);
+            width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
+        }
+        setColumnWidth(c, width);
+    }
 }
 
 void DBGrid::rowSelected(const QModelIndex& current)

@@ -7,6 +7,8 @@ namespace ui {
 
 // A data grid on a dataset: titled columns, whole-row selection, read-only; the selected row
 // is the dataset's current row both ways. Enter and a double click raise activated().
+// A column's width is a minimum: whenever the rows or their formats change, each column widens to
+// show its whole title and its widest value.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -27,12 +29,14 @@ protected:
 
 private:
     void followDataset();
+    void fitColumns();
     void titleClicked(int section);
     void rowSelected(const QModelIndex& current);
 
     db::DatasetModel m_model;
     bool m_sortOnTitle = false;
     bool m_syncing = false;
+    QString m_fitted; // what the widths were last fitted to: the rows' load and the columns' formats
 };
 
 } // namespace ui

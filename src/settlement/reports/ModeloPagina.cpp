@@ -6,7 +6,7 @@ namespace relatorios {
 
 report::Settings definicao(const QString& titulo, int colunas, int cpi)
 {
-    return {.title = titulo, .columns = colunas, .pitch = cpi};
+    return {.title = titulo, .columns = colunas, .pitch = cpi, .progress = true};
 }
 
 void carimbo(report::Report& r, int pagina, const Cabecalho& c)
