@@ -34,16 +34,6 @@ class TestConexao : public QObject {
         q.execSql();
     }
 
-    template <class F> static QString erro(F&& f)
-    {
-        try {
-            f();
-        } catch (const db::DbError& e) {
-            return e.message();
-        }
-        return QString();
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -74,7 +64,7 @@ private Q_SLOTS:
 
         servidor("stop");
         servidor("start");
-        QCOMPARE(erro([] { gravaLoja("DEPOIS"); }), db::reconnectedMessage());
+        QCOMPARE(testdb::errorOf([] { gravaLoja("DEPOIS"); }), db::reconnectedMessage());
         QCOMPARE(lojas(), 1);
         gravaLoja("DEPOIS");
         QCOMPARE(lojas(), 2);
@@ -129,7 +119,7 @@ private Q_SLOTS:
         QThread::msleep(500);
         QElapsedTimer relogio;
         relogio.start();
-        QCOMPARE(erro([] { gravaLoja("TRAVADA"); }), db::reconnectedMessage());
+        QCOMPARE(testdb::errorOf([] { gravaLoja("TRAVADA"); }), db::reconnectedMessage());
         QVERIFY2(relogio.elapsed() < 4500, "the time-out did not end the wait");
         trava->wait();
         delete trava;

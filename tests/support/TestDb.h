@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/DbError.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Settings.h"
 
@@ -25,6 +26,17 @@ void closeDataModule();
 void exec(const QString& sql);
 // The first column of the first row of a statement.
 QVariant scalar(const QString& sql);
+
+// The message of the database error `f` threw; empty when it threw none.
+template <class F> QString errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+    return QString();
+}
 
 } // namespace testdb
 

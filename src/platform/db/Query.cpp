@@ -216,6 +216,7 @@ void Query::writeRecord(bool inserting)
                           values, Repeat::Never);
         m_lastInsertId = q.lastInsertId();
         setBufferValue(idCol, m_lastInsertId.toLongLong());
+        readBackInserted();
         return;
     }
     const QVariant id = row(recNo()).at(idCol);
@@ -253,6 +254,24 @@ void Query::writeRecord(bool inserting)
     refresh();
     locate(QStringLiteral("id"), id);
     throw DbError(QStringLiteral("Este registro foi alterado por outro usuário. Os dados foram recarregados."));
+}
+
+void Query::readBackInserted()
+{
+    try {
+        QSqlQuery stored = run(QStringLiteral("SELECT * FROM `%1` WHERE id=?").arg(m_updateTable), {m_lastInsertId},
+                               Repeat::Never);
+        if (!stored.next())
+            return;
+        const QSqlRecord rec = stored.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const int c = fieldIndex(rec.fieldName(i));
+            if (c >= 0 && !m_fields.at(c).calculated)
+                setBufferValue(c, normalised(stored.value(i), m_fields.at(c).kind));
+        }
+    } catch (const DbError&) {
+        // the row is stored; it keeps the values as they were sent
+    }
 }
 
 void Query::removeRecord(int r)

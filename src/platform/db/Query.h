@@ -50,6 +50,8 @@ private:
     QSqlQuery run(const QString& statement, const QVariantList& values, Repeat repeat);
     QSqlQuery runSql(Repeat repeat);
     void checkWritable() const;
+    // The row just inserted as the server stored it (defaults, rounding): what a later edit compares with.
+    void readBackInserted();
 
     QString m_connection;
     QMap<QString, QVariant> m_params;

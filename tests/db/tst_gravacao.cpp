@@ -2,7 +2,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataControls.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,21 +17,11 @@ namespace {
 const QString excluido = QStringLiteral("Este registro foi excluído por outro usuário.");
 const QString alterado = QStringLiteral("Este registro foi alterado por outro usuário. Os dados foram recarregados.");
 
-// What a call threw; empty when it did not.
-template <class F> QString erro(F&& f)
-{
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 } // namespace
 
-// Two clerks on one row: the program's connection and a second one, "the other clerk".
-class TestConcorrencia : public QObject {
+// What a post sends: two clerks on one row (the program's connection and a second one, "the other
+// clerk"), and values checked against what their column holds.
+class TestGravacao : public QObject {
     Q_OBJECT
 
     QSqlDatabase outro;
@@ -95,7 +87,7 @@ private Q_SLOTS:
         t.edit();
         t.setValue(campo, valor);
         pelaOutra(daOutra);
-        QCOMPARE(erro([&] { t.post(); }), mensagem);
+        QCOMPARE(testdb::errorOf([&] { t.post(); }), mensagem);
         QCOMPARE(testdb::scalar("select ifnull((select concat_ws('|', ficha, situacao, prestouConta) from pedidocliente"
                                 " where id=1), '')")
                      .toString(),
@@ -109,12 +101,34 @@ private Q_SLOTS:
         }
     }
 
+    // A row inserted here is then edited: it compares with what the server stored (a date-time
+    // without its fraction of a second), not with what was sent.
+    void editarDepoisDeInserir()
+    {
+        db::Table t("pedidocliente");
+        t.open();
+        t.append();
+        const QVariantList valores{5, "11", QDate(2026, 3, 1), QDate(2026, 1, 1), 0, 0, 0, 2, 7,
+                                   QDateTime(QDate(2026, 1, 1), QTime(10, 0, 0, 600)), 1};
+        const QStringList campos{"idCliente", "ficha", "vencimento", "emissao", "situacao", "prestouConta",
+                                 "resta", "idRef", "rota", "dataCadastro", "ativo"};
+        for (int i = 0; i < campos.size(); ++i)
+            t.setValue(campos.at(i), valores.at(i));
+        t.post();
+        t.edit();
+        t.setValue("dataCadastro", QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+        QCOMPARE(testdb::errorOf([&] { t.post(); }), QString());
+        QCOMPARE(testdb::scalar(QStringLiteral("select dataCadastro from pedidocliente where id=%1").arg(t.asInt("id")))
+                     .toDateTime(),
+                 QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    }
+
     void excluirLinhaJaExcluida()
     {
         Query t;
         abre(t);
         pelaOutra("delete from pedidocliente where id=1");
-        QCOMPARE(erro([&] { t.deleteRecord(); }), excluido);
+        QCOMPARE(testdb::errorOf([&] { t.deleteRecord(); }), excluido);
     }
 
     // Checked before anything is sent, in Portuguese, naming the column.
@@ -140,20 +154,34 @@ private Q_SLOTS:
         abre(t);
         t.edit();
         t.setValue(campo, valor);
-        QCOMPARE(erro([&] { t.post(); }), mensagem);
+        QCOMPARE(testdb::errorOf([&] { t.post(); }), mensagem);
         if (!mensagem.isEmpty())
             QCOMPARE(testdb::scalar("select concat_ws('|', ficha, vencimento, situacao) from pedidocliente").toString(),
                      QStringLiteral("10|2026-03-01|0"));
+    }
+
+    // An edit bound to a text column takes no more than the column holds; a mask keeps its own length.
+    void editsTakeTheirColumnsLength()
+    {
+        Query t;
+        abre(t);
+        ui::DBEdit ficha;
+        ficha.setDataField(&t, "ficha");
+        QCOMPARE(ficha.maxLength(), 100);
+        ui::DBEdit vencimento;
+        vencimento.setInputMask("99/99/9999");
+        vencimento.setDataField(&t, "vencimento");
+        QCOMPARE(vencimento.maxLength(), 10);
     }
 
     void serverRefusalKeepsItsTextUnderAPortugueseLine()
     {
         Query q;
         q.sql << "select * from tabela_que_nao_existe";
-        const QString m = erro([&] { q.open(); });
+        const QString m = testdb::errorOf([&] { q.open(); });
         QVERIFY2(m.startsWith("Erro no banco de dados:\n") && m.contains("tabela_que_nao_existe"), qPrintable(m));
     }
 };
 
-QTEST_MAIN(TestConcorrencia)
-#include "tst_concorrencia.moc"
+QTEST_MAIN(TestGravacao)
+#include "tst_gravacao.moc"
