@@ -5,7 +5,6 @@
 
 class QCalendarWidget;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -18,6 +17,7 @@ struct Cabecalho;
 }
 
 namespace ui {
+class DateEdit;
 class DBGrid;
 class DBLookupComboBox;
 class DBText;
@@ -102,7 +102,7 @@ public:
 
     // "DESPESAS"
     QComboBox* ComboBox1;
-    QDateEdit* dt1;
+    ui::DateEdit* dt1;
     QLineEdit* edtObs;
     QLineEdit* edtVelor;
     ui::GlowButton* btnSalvar;
