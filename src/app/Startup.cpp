@@ -15,6 +15,9 @@ int runRetaguarda()
     const DbSettings settings = loadSettings(&warnings);
     for (const QString& w : warnings)
         std::fprintf(stderr, "%s\n", qPrintable(w));
+    // a clerk starting the program from a menu never sees the error output
+    if (!warnings.isEmpty())
+        ui::Prompt::warning(warnings.join(QLatin1Char('\n')));
 
     if (const QString falta = missingSettings(settings); !falta.isEmpty()) {
         ui::Prompt::error(falta);

@@ -1,5 +1,6 @@
 #include "orders/uNovaVenda.h"
 
+#include "platform/db/Columns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <stdexcept>
 
 using uNovaVenda::NumID;
 
@@ -32,8 +34,11 @@ void TfrmNovaVenda::btnNovoClick()
     const QString rota = QString::number(qryRota->asInt(QStringLiteral("cod")));
     const QString vendedor = QString::number(qryRota->asInt(QStringLiteral("idRef")));
     qryEu->close();
+    // a sheet number of ten digits or more, which the field application may have written, is not
+    // counted: the next number after it would not fit, and "Novo" would fail for the route for good
     qryEu->sql = QStringList{"select max(cast(ficha as UNSIGNED))+1 ficha from pedidocliente ", "where 1=1",
-                             "and rota=" + rota, "and idRef=" + vendedor};
+                             "and rota=" + rota, "and idRef=" + vendedor,
+                             "and cast(ficha as UNSIGNED) < 1000000000"};
     qryEu->open();
     const QString ficha = fmt::formatFloat(QStringLiteral("00"), double(qryEu->asInt(QStringLiteral("ficha"))));
     const QDate hoje = QDate::currentDate();
@@ -104,21 +109,59 @@ void TfrmNovaVenda::AtualizaTotais()
     lblItens->setText(fmt::formatFloat(QStringLiteral("00"), qryLista->recordCount()));
 }
 
+namespace {
+
+// The quantity typed, when it is a whole number above zero that the item's column holds, also added
+// to what the sheet already has of the product, and whose value at `preco` the money arithmetic
+// holds; 0 otherwise.
+qint64 quantidadeValida(const QString& digitos, double preco, double anterior)
+{
+    bool ok = false;
+    const qint64 quantidade = digitos.toLongLong(&ok);
+    if (!ok || quantidade <= 0)
+        return 0;
+    const double total = anterior + double(quantidade);
+    const db::ColumnInfo coluna = db::columnsOf(QStringLiteral("estoqueficha")).value(QStringLiteral("qnt"));
+    if (!db::checkFits(coluna, total, QStringLiteral("QTDE.")).isEmpty())
+        return 0;
+    try {
+        Money::fromDouble(preco).times(total);
+    } catch (const std::overflow_error&) {
+        return 0;
+    }
+    return quantidade;
+}
+
+} // namespace
+
 void TfrmNovaVenda::btnInserirClick()
 {
     if (!temFicha() || qryProduto->recNo() < 0)
         return;
-    bool ok = false;
-    const qint64 quantidade = SoNumeros(edtQt->text()).toLongLong(&ok);
-    if (!ok || quantidade == 0) {
+    const QString digitos = SoNumeros(edtQt->text());
+    const double preco = qryProduto->asDouble(QStringLiteral("preco"));
+    const auto recusa = [this] {
         ui::Prompt::warning(QStringLiteral("Quantidade inválida"));
         edtQt->setFocus();
-        return;
-    }
+    };
+    if (quantidadeValida(digitos, preco, 0) == 0)
+        return recusa();
+    // the sheet stays locked until its item is written: no item goes to a sheet another user deleted
+    db::Transaction transacao;
+    qryEu->close();
+    qryEu->sql = QStringList{"select id from pedidocliente", "where id=:id", "for update"};
+    qryEu->param(QStringLiteral("id")) = NumID;
+    qryEu->open();
+    if (qryEu->isEmpty())
+        throw db::DbError(QStringLiteral("Esta ficha foi excluída por outro usuário."));
     qryPedidoItens->close();
     qryPedidoItens->param(QStringLiteral("id")) = NumID;
     qryPedidoItens->param(QStringLiteral("idP")) = qryProduto->value(QStringLiteral("id"));
     qryPedidoItens->open();
+    const double anterior = qryPedidoItens->isEmpty() ? 0 : qryPedidoItens->asDouble(QStringLiteral("qnt"));
+    const qint64 quantidade = quantidadeValida(digitos, preco, anterior);
+    if (quantidade == 0)
+        return recusa();
     if (qryPedidoItens->isEmpty()) {
         qryPedidoItens->append();
         qryPedidoItens->setValue(QStringLiteral("idPedido"), NumID);
@@ -130,10 +173,11 @@ void TfrmNovaVenda::btnInserirClick()
         qryPedidoItens->setValue(QStringLiteral("ativo"), 1);
     } else {
         qryPedidoItens->edit();
-        const Money anterior = Money::fromDouble(qryPedidoItens->asDouble(QStringLiteral("qnt")));
-        qryPedidoItens->setValue(QStringLiteral("qnt"), (anterior + Money::fromDouble(double(quantidade))).toDouble());
+        const Money soma = Money::fromDouble(anterior) + Money::fromDouble(double(quantidade));
+        qryPedidoItens->setValue(QStringLiteral("qnt"), soma.toDouble());
     }
     qryPedidoItens->post();
+    transacao.commit();
     qryLista->refresh();
     AtualizaTotais();
 }
@@ -143,7 +187,13 @@ void TfrmNovaVenda::edtQtChange()
     bool ok = false;
     const qint64 quantidade = edtQt->text().toLongLong(&ok);
     const double preco = qryProduto->recNo() < 0 ? 0 : qryProduto->asDouble(QStringLiteral("preco"));
-    const Money subTotal = ok ? Money::fromDouble(preco).times(double(quantidade)) : Money();
+    Money subTotal;
+    try {
+        if (ok)
+            subTotal = Money::fromDouble(preco).times(double(quantidade));
+    } catch (const std::overflow_error&) {
+        // "Inserir" refuses such a quantity; the preview shows nothing for it
+    }
     lblSubTotal->setText(subTotal.format(QStringLiteral("##,##0.00")));
 }
 
@@ -155,8 +205,11 @@ void TfrmNovaVenda::Excluir1Click()
     qryEu->sql = QStringList{"delete from estoqueficha",
                              " where id=" + QString::number(qryLista->asInt(QStringLiteral("Linha")))};
     qryEu->execSql();
+    const bool apagou = qryEu->rowsAffected() > 0;
     qryLista->refresh();
     AtualizaTotais();
+    if (!apagou)
+        ui::Prompt::warning(QStringLiteral("Este registro foi excluído por outro usuário."));
 }
 
 void TfrmNovaVenda::btnAlterarClick()

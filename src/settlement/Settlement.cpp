@@ -6,6 +6,7 @@
 #include "settlement/ControlesSuspensos.h"
 
 #include <QScopeGuard>
+#include <functional>
 #include <QScopedValueRollback>
 
 namespace {
@@ -89,15 +90,53 @@ void Settlement::Pesquisar()
     exclusivo([this] { etapas(); });
 }
 
-// The steps of the route search, in their order.
+// The steps of the route search, in their order. When one fails, it and the steps after it show
+// nothing rather than what an earlier search left there, which may be another route's.
 void Settlement::etapas()
 {
-    Vendas();
-    estoqueDevolucoes();
-    cobranca();
-    despesas();
-    diario();
-    resultado();
+    const std::function<void()> passos[] = {[this] { Vendas(); },   [this] { estoqueDevolucoes(); },
+                                           [this] { cobranca(); }, [this] { despesas(); },
+                                           [this] { diario(); },   [this] { resultado(); }};
+    int feitos = 0;
+    try {
+        for (const auto& passo : passos) {
+            passo();
+            ++feitos;
+        }
+    } catch (...) {
+        esvazia(feitos);
+        Q_EMIT etapaConcluida();
+        throw;
+    }
+}
+
+void Settlement::esvazia(int desde)
+{
+    const auto fecha = [](std::initializer_list<db::Query*> consultas, std::initializer_list<db::MemTable*> tabelas) {
+        for (db::Query* q : consultas)
+            q->close();
+        for (db::MemTable* t : tabelas)
+            t->close();
+    };
+    if (desde <= 0) {
+        fecha({qryPedidos}, {});
+        ValorVendas = ValorComissao = Money();
+    }
+    if (desde <= 1)
+        fecha({qryRotaIn, qryRotaFn, qryDevolvidos, qryCliDev, qItensDev}, {memEstoque, memVendas, memDevolucoes});
+    if (desde <= 2) {
+        fecha({qryAvista, qryCobrancas, qryRepasses, qryNaoCobradas}, {memCobranca});
+        TotalAv = ComissaoAv = LiquidoAv = TotalCobrancas = TotalRepasses = TotalNaoCobrado = Money();
+        RotaDaVenda = 0;
+    }
+    if (desde <= 3) {
+        fecha({qryDespesas}, {memDespesas});
+        VlDespesas = Money();
+    }
+    if (desde <= 4)
+        fecha({qryPed, qryCobDia, qryRepDia}, {});
+    fecha({qryValorDevolucoes}, {});
+    DespesasResultado = ValorDevolucoes = Money();
 }
 
 void Settlement::Cobranca()

@@ -87,8 +87,9 @@ public:
     qint64 rota() const;     // the chosen route's id (cod)
     qint64 vendedor() const; // its seller (idRef)
 
-    // The route search: every step, in order, for the chosen route. A database error stops it at
-    // the failing step (DbError); what the later steps fill keeps its previous content.
+    // The route search: every step, in order, for the chosen route. An error stops it at the failing
+    // step (DbError, or std::overflow_error from a total out of range); that step and the later
+    // ones are left empty and their totals zero.
     void Pesquisar();
     // The collections step alone (also run by the search).
     void Cobranca();
@@ -121,6 +122,8 @@ Q_SIGNALS:
 
 private:
     void etapas();
+    // Closes what step `desde` and the steps after it fill, and zeroes their totals.
+    void esvazia(int desde);
     void Vendas();
     // The sheets of route `rota` with their values, in sheet-number order, at most 500; `filtro`
     // narrows them (lines that go after the route's join).

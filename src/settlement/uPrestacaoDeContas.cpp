@@ -5,13 +5,13 @@
 #include "platform/format/Format.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "settlement/Paineis.h"
 #include "settlement/Settlement.h"
 
 #include <QCalendarWidget>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -6,7 +6,6 @@
 
 class QCalendarWidget;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -19,6 +18,7 @@ struct Cabecalho;
 }
 
 namespace ui {
+class DateEdit;
 class DBGrid;
 class DBLookupComboBox;
 class DBText;
@@ -104,7 +104,7 @@ public:
 
     // "DESPESAS"
     QComboBox* ComboBox1;
-    QDateEdit* dt1;
+    ui::DateEdit* dt1;
     QLineEdit* edtObs;
     QLineEdit* edtVelor;
     ui::GlowButton* btnSalvar;

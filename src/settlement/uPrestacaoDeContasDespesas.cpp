@@ -1,8 +1,10 @@
 // The "DESPESAS" tab: entering an expense, the route's expenses and their sum per type.
 #include "data/Codigos.h"
+#include "platform/db/Columns.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
@@ -11,12 +13,10 @@
 #include "settlement/uPrestacaoDeContas.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -25,13 +25,12 @@ QWidget* TfrmPrestacaoDeContas::montaDespesas()
     ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(codigos::tiposDespesa());
-    dt1 = new QDateEdit;
+    dt1 = new ui::DateEdit;
     dt1->setObjectName(QStringLiteral("dt1"));
-    dt1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dt1->setCalendarPopup(true);
-    dt1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    dt1->setFixedWidth(110);
     edtObs = new QLineEdit;
     edtObs->setObjectName(QStringLiteral("edtObs"));
+    edtObs->setMaxLength(250); // despesas.Detalhes
     connect(edtObs, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int at = edtObs->cursorPosition();
         edtObs->setText(text.toUpper());
@@ -86,6 +85,17 @@ QWidget* TfrmPrestacaoDeContas::montaDespesas()
 
 void TfrmPrestacaoDeContas::btnSalvarClick()
 {
+    const auto recusa = [](QWidget* campo, const QString& texto) {
+        ui::Prompt::warning(texto);
+        campo->setFocus();
+    };
+    if (!dt1->date().isValid())
+        return recusa(dt1, QStringLiteral("Data inválida: confira o dia, o mês e o ano em DATA."));
+    bool numero = false;
+    const double valor = TrocaVirgula(edtVelor->text()).toDouble(&numero);
+    const db::ColumnInfo coluna = db::columnsOf(QStringLiteral("despesas")).value(QStringLiteral("valor"));
+    if (!numero || valor < 0 || !db::checkFits(coluna, valor, QStringLiteral("VALOR")).isEmpty())
+        return recusa(edtVelor, QStringLiteral("Valor inválido"));
     ui::guarded([this] {
         settlement->SalvaDespesa(edtVelor->text(), ComboBox1->currentIndex(), dt1->date(), edtObs->text());
     });

@@ -3,20 +3,22 @@
 #include <QStringList>
 
 // Where the program finds its database. Read from an INI file, group [database], keys server,
-// port, database, user and password: $RETAGUARDA_CONFIG when set, otherwise
-// $XDG_CONFIG_HOME/retaguarda/retaguarda.ini (~/.config/retaguarda/retaguarda.ini).
+// port, database, user, password and timeout: $RETAGUARDA_CONFIG when set, otherwise
+// $XDG_CONFIG_HOME/retaguarda/retaguarda.ini (~/.config/retaguarda/retaguarda.ini). A value is the
+// plain text after "=" (commas and semicolons included), without surrounding blanks or double quotes.
 // Each key can be overridden by RETAGUARDA_DB_SERVER, RETAGUARDA_DB_PORT, RETAGUARDA_DB_NAME,
-// RETAGUARDA_DB_USER and RETAGUARDA_DB_PASSWORD.
+// RETAGUARDA_DB_USER, RETAGUARDA_DB_PASSWORD and RETAGUARDA_DB_TIMEOUT.
 struct DbSettings {
     QString server;
     int port = 3306;
     QString database;
     QString user;
     QString password;
+    int timeout = 60; // seconds a read or write may wait on the server before the action fails
 };
 
 QString settingsPath();
-// warnings receives what the user should know (a settings file that others can read).
+// warnings receives what the user should know (a settings file that others can read or change).
 DbSettings loadSettings(QStringList* warnings);
 
 // What start-up cannot go without, as the user sees it: the name of each empty setting among

@@ -32,7 +32,7 @@ class TestRelatorioCli : public QObject {
         return QCoreApplication::applicationDirPath() + QStringLiteral("/../retaguarda-relatorios");
     }
 
-    Execucao executa(const QStringList& args, const DbSettings& s)
+    Execucao executa(const QStringList& args, const DbSettings& s, const QString& saidaPadrao = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("RETAGUARDA_CONFIG", m_pasta.filePath("nenhum.ini"));
@@ -43,6 +43,8 @@ class TestRelatorioCli : public QObject {
         env.insert("RETAGUARDA_DB_PASSWORD", s.password);
         QProcess p;
         p.setProcessEnvironment(env);
+        if (!saidaPadrao.isEmpty())
+            p.setStandardOutputFile(saidaPadrao);
         p.start(programa(), args);
         Execucao e;
         if (!p.waitForFinished(60000))
@@ -52,7 +54,10 @@ class TestRelatorioCli : public QObject {
         e.erros = QString::fromUtf8(p.readAllStandardError());
         return e;
     }
-    Execucao executa(const QStringList& args) { return executa(args, testdb::settings(m_banco)); }
+    Execucao executa(const QStringList& args, const QString& saidaPadrao = QString())
+    {
+        return executa(args, testdb::settings(m_banco), saidaPadrao);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -186,6 +191,32 @@ private Q_SLOTS:
         for (const char* parte : {"--relatorio", "--usuario", "--ficha", "--formato pdf|texto", "--saida",
                                   "\"Relação de Fichas\"", "\"Prestaçao de Contas\"", "Código de saída"})
             QVERIFY2(ajuda.contains(QString::fromUtf8(parte)), parte);
+    }
+
+    // A standard output that cannot take what is written (a full disk) fails the run.
+    void fullStandardOutputFails_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("help") << QStringList{"-h"};
+        QTest::newRow("text report") << QStringList{"--rota", "1", "--relatorio", "fichas", "--usuario", "ANA",
+                                                    "--formato", "texto"};
+        QTest::newRow("pdf report") << QStringList{"--rota", "1", "--relatorio", "fichas", "--usuario", "ANA"};
+    }
+    void fullStandardOutputFails()
+    {
+        QFETCH(QStringList, args);
+        const Execucao e = executa(args, QStringLiteral("/dev/full"));
+        QCOMPARE(e.codigo, 1);
+        QVERIFY2(e.erros.contains(QStringLiteral("não foi possível escrever na saída padrão")), qPrintable(e.erros));
+    }
+
+    // "-h" is the help only where an option goes.
+    void dashHAsAUserName()
+    {
+        const Execucao e = executa({"--rota", "1", "--relatorio", "fichas", "--usuario", "-h", "--formato", "texto"});
+        QVERIFY2(e.codigo == 0, qPrintable(e.erros));
+        QVERIFY(QString::fromUtf8(e.saida).contains(QStringLiteral("IMPRESSO POR: -h")));
+        QCOMPARE(executa({"--rota", "1", "-h"}).codigo, 0);
     }
 
     // The server's own text, and never the password.

@@ -230,6 +230,43 @@ private Q_SLOTS:
         QCOMPARE(Money::fromDouble(s.memDespesas->asDouble("valor")).format(dinheiro), QStringLiteral("10,00"));
     }
 
+    // A search that fails leaves what it had not finished empty or zero, never the figures of the
+    // route searched before.
+    void failedSearchShowsNothingOfTheRouteBefore_data()
+    {
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<double>("vendas"); // of route 2, when its step finished
+        QTest::newRow("sales beyond what money holds")
+            << "insert into estoqueficha (idPedido, idProduto, preco, qnt) values (20, 1, 9999999999.99, 999999999.999)"
+            << 0.0;
+        QTest::newRow("expenses step refused by the server") << "drop table despesas" << 250.0;
+    }
+    void failedSearchShowsNothingOfTheRouteBefore()
+    {
+        QFETCH(QString, falha);
+        QFETCH(double, vendas);
+        route(1, 2);
+        route(2, 2);
+        sheet(10, 1, "01", 100.0);
+        sheet(20, 2, "01", 250.0);
+        entry(10, 40.0, "A", "0", 1);
+        testdb::exec("insert into despesas (idRota, dtPagamento, valor, tipoLanc) values (1, curdate(), 80, 0)");
+        Settlement s;
+        pesquisa(s, 1);
+        QCOMPARE(s.VlDespesas, Money::fromDouble(80.0));
+        testdb::exec(falha);
+        QVERIFY(s.qryLista->locate("cod", 2));
+        QVERIFY_THROWS_EXCEPTION(std::exception, s.Pesquisar());
+        QCOMPARE(s.ValorVendas, Money::fromDouble(vendas));
+        QCOMPARE(s.qryPedidos->active(), vendas > 0);
+        if (vendas == 0)
+            QCOMPARE(s.TotalAv, Money());
+        QCOMPARE(s.VlDespesas, Money());
+        QCOMPARE(s.DespesasResultado, Money());
+        QVERIFY(!s.qryDespesas->active() && !s.memDespesas->active());
+        QVERIFY(!s.qryPed->active());
+    }
+
     void withoutRoutesTheSearchDoesNothing()
     {
         Settlement s;

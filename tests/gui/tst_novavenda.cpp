@@ -1,6 +1,7 @@
 #include "Entrada.h"
 #include "TestDb.h"
 #include "orders/uNovaVenda.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -13,6 +14,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QTest>
 
@@ -97,6 +100,10 @@ private Q_SLOTS:
         QTest::newRow("letters count as 0") << QStringList{"AB"} << "01";
         QTest::newRow("letters beside numbers") << QStringList{"XY", "05"} << "06";
         QTest::newRow("three digits") << QStringList{"122"} << "123";
+        // the field application may write any text: a number too large to follow does not block the route
+        QTest::newRow("huge number not counted") << QStringList{"05", "99999999999999999999999"} << "06";
+        QTest::newRow("ten digits not counted") << QStringList{"1234567890", "07"} << "08";
+        QTest::newRow("nine digits count") << QStringList{"999999998"} << "999999999";
     }
     void newSheetNumberAndDueDate()
     {
@@ -205,6 +212,10 @@ private Q_SLOTS:
         QTest::newRow("empty") << "";
         QTest::newRow("zero") << "0";
         QTest::newRow("zeros") << "000";
+        // beyond what estoqueficha.qnt holds, and beyond what the money arithmetic holds
+        QTest::newRow("ten digits") << "1000000000";
+        QTest::newRow("fifteen digits") << "999999999999999";
+        QTest::newRow("twenty digits") << "99999999999999999999";
     }
     void invalidQuantityInsertsNothing()
     {
@@ -256,7 +267,7 @@ private Q_SLOTS:
         f.show();
         f.btnNovo->click();
 
-        QVERIFY(rec.lastText().startsWith("fichas bloqueadas"));
+        QVERIFY(rec.lastText().startsWith("Erro no banco de dados:\nfichas bloqueadas"));
         QCOMPARE(f.tblPedido->state(), db::Dataset::State::Browse);
         QVERIFY(!f.btnCancelar->isEnabled() && !f.btnSalvar->isEnabled());
         QVERIFY(f.btnNovo->isEnabled() && f.btnSair->isEnabled());
@@ -361,7 +372,7 @@ private Q_SLOTS:
         f.btnSalvar->click();
 
         QCOMPARE(rec.messages.size(), 1);
-        QVERIFY2(rec.lastText().contains("31/02/2026"), qPrintable(rec.lastText())); // the server's own text
+        QCOMPARE(rec.lastText(), "VENCIMENTO: data inválida (31/02/2026)."); // refused before anything is sent
         QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
         QCOMPARE(f.DBEdit1->text(), "31");
         QVERIFY(f.btnSalvar->isEnabled());
@@ -424,7 +435,7 @@ private Q_SLOTS:
         f.show();
         f.btnCancelar->click();
 
-        QVERIFY(rec.lastText().startsWith("itens bloqueados"));
+        QVERIFY(rec.lastText().startsWith("Erro no banco de dados:\nitens bloqueados"));
         QVERIFY(f.isVisible());
         QCOMPARE(testdb::scalar(QStringLiteral("select count(*) from pedidocliente where id=%1").arg(id)).toInt(), 1);
         QCOMPARE(itens(id), 2);
@@ -494,6 +505,66 @@ private Q_SLOTS:
         QTest::keyClick(f.DBGrid1, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
         QCOMPARE(testdb::scalar(QStringLiteral("select ativo from pedidocliente where id=%1").arg(id)).toInt(), 0);
+    }
+
+    // Another clerk deletes the sheet this window has open: no item is written for it, and saving
+    // it says so instead of succeeding on nothing.
+    void sheetDeletedByAnotherClerk()
+    {
+        const int id = fichaGravada();
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararEdicao(f, id, 10);
+        f.show();
+        QSqlDatabase outro = db::openCopy(QStringLiteral("outro"));
+        QSqlQuery(outro).exec(QStringLiteral("delete from pedidocliente where id=%1").arg(id));
+        QSqlQuery(outro).exec(QStringLiteral("delete from estoqueficha where idPedido=%1").arg(id));
+        outro = QSqlDatabase();
+        db::closeCopy(QStringLiteral("outro"));
+
+        f.btnInserir->click();
+        QCOMPARE(rec.lastText(), "Esta ficha foi excluída por outro usuário.");
+        QCOMPARE(itens(id), 0);
+        f.btnSalvar->click();
+        QCOMPARE(rec.lastText(), "Este registro foi excluído por outro usuário.");
+        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(testdb::scalar("select count(*) from pedidocliente where rota=10").toInt(), 0);
+    }
+
+    // Two clerks save the same sheet number: the second is told, and sees the first one's.
+    void sheetChangedByAnotherClerk()
+    {
+        const int id = fichaGravada();
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararEdicao(f, id, 10);
+        f.show();
+        testdb::exec(QStringLiteral("update pedidocliente set ficha='A1' where id=%1").arg(id)); // the other clerk
+        digita(f.DBEdit1, "B1");
+        f.btnSalvar->click();
+        QCOMPARE(rec.lastText(), "Este registro foi alterado por outro usuário. Os dados foram recarregados.");
+        QCOMPARE(f.DBEdit1->text(), "A1");
+        QCOMPARE(testdb::scalar(QStringLiteral("select ficha from pedidocliente where id=%1").arg(id)).toString(), "A1");
+    }
+
+    // A quantity that fits alone but not added to the product already on the sheet.
+    void quantityAddedBeyondTheColumn()
+    {
+        const int id = fichaGravada(); // 2 TOALHA
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararEdicao(f, id, 10);
+        f.show();
+        escolhe(f.DBLookupComboBox1, "TOALHA");
+        digita(f.edtQt, "999999998");
+        f.btnInserir->click();
+        QCOMPARE(rec.lastText(), "Quantidade inválida");
+        digita(f.edtQt, "999999997");
+        f.btnInserir->click();
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(testdb::scalar(QStringLiteral("select qnt from estoqueficha where idPedido=%1 and idProduto=1").arg(id))
+                     .toDouble(),
+                 999999999.0);
     }
 };
 

@@ -340,8 +340,8 @@ private Q_SLOTS:
         QVERIFY(!w.settlement->qryCobrancas->active());
     }
 
-    // A failing step shows the server's text and stops the search there: what it had not reached
-    // keeps the previous route's figures.
+    // A failing step shows the server's text and stops the search there: what it had finished
+    // shows, what it had not shows zero (never the figures an earlier search left).
     void databaseErrorStopsTheSearchAtTheFailingStep()
     {
         TfrmPrestacaoDeContas w(nullptr);
@@ -354,9 +354,11 @@ private Q_SLOTS:
         QVERIFY2(prompts.lastText().contains("prestacaoconta"), qPrintable(prompts.lastText()));
         QCOMPARE(coluna(w.settlement->qryPedidos, "ficha"), QStringList({"02", "9", "11"}));
         QCOMPARE(text(&w, "lblTotal"), QStringLiteral("1.469,89"));
-        QCOMPARE(text(&w, "Label32"), QStringLiteral("101,20"));
-        QCOMPARE(text(&w, "Label33"), QStringLiteral("25,75"));
-        QCOMPARE(text(&w, "lblNaoCobrada"), QStringLiteral("42,28"));
+        QCOMPARE(text(&w, "Label32"), QStringLiteral("0,00"));
+        QCOMPARE(text(&w, "Label33"), QStringLiteral("0,00"));
+        QCOMPARE(text(&w, "lblNaoCobrada"), QStringLiteral("0,00"));
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("0,00"));
+        QVERIFY(!w.settlement->qryCobrancas->active());
     }
 
     // Only closing the route list searches: hiding the chooser with its window (minimising,

@@ -4,12 +4,12 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/GlowButton.h"
 #include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -120,30 +120,40 @@ private Q_SLOTS:
         QCOMPARE(prompts.beeps, beeps);
     }
 
-    // What the server refuses shows its text and saves nothing; the entry stays as it was.
+    // What cannot be stored is refused and saves nothing; the entry stays as it was. What the user
+    // can mend is told in Portuguese naming the field; what the server refuses shows its text.
     void refusedInputSavesNothing_data()
     {
         QTest::addColumn<QString>("valor");
-        QTest::addColumn<QDate>("day");
-        QTest::addColumn<QString>("serverSays");
-        QTest::newRow("empty value") << "" << QDate(2024, 5, 4) << "valor";
-        QTest::newRow("a date the server refuses") << "7,5" << QDate(2023, 12, 31) << "dtPagamento_da_rota";
+        QTest::addColumn<QString>("day"); // as typed
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("says");
+        const int aviso = int(ui::Icon::Warning);
+        QTest::newRow("empty value") << "" << "04052024" << aviso << "Valor inválido";
+        QTest::newRow("value beyond the column") << "12345678901" << "04052024" << aviso << "Valor inválido";
+        QTest::newRow("impossible date") << "7,5" << "31022024" << aviso << "Data inválida";
+        QTest::newRow("date not complete") << "7,5" << "0405" << aviso << "Data inválida";
+        QTest::newRow("a date the server refuses") << "7,5" << "31122023" << int(ui::Icon::Error)
+                                                   << "dtPagamento_da_rota";
     }
     void refusedInputSavesNothing()
     {
         QFETCH(QString, valor);
-        QFETCH(QDate, day);
-        QFETCH(QString, serverSays);
+        QFETCH(QString, day);
+        QFETCH(int, icon);
+        QFETCH(QString, says);
         testdb::exec("alter table despesas add constraint dtPagamento_da_rota check (dtPagamento >= '2024-01-01')");
         TfrmPrestacaoDeContas w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         escolhe(w, 1);
         w.edtVelor->setText(valor);
-        w.dt1->setDate(day);
+        entrada::digita(w.dt1, day);
         PromptRecorder prompts;
         w.btnSalvar->click();
         QCOMPARE(prompts.messages.size(), 1);
-        QCOMPARE(prompts.messages.first().icon, ui::Icon::Error);
-        QVERIFY2(prompts.lastText().contains(serverSays), qPrintable(prompts.lastText()));
+        QCOMPARE(int(prompts.messages.first().icon), icon);
+        QVERIFY2(prompts.lastText().contains(says), qPrintable(prompts.lastText()));
         QCOMPARE(expenses(), 2);
         QCOMPARE(w.settlement->qryDespesas->recordCount(), 2);
         QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("90,50"));

@@ -168,6 +168,28 @@ private Q_SLOTS:
         QVERIFY2(!m.text.contains("segredo"), qPrintable(m.text));
     }
 
+    // A settings file others can change is told once in a message box, not only on the error output.
+    void settingsOthersCanChangeAreToldOnce()
+    {
+        const QString arquivo = m_config.filePath("aberto.ini");
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[database]\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteOther));
+        qputenv("RETAGUARDA_CONFIG", arquivo.toUtf8());
+        DbSettings s = testdb::settings("retaguarda_inexistente");
+        s.port = 1; // the run ends at the connection
+        usa(s);
+        PromptRecorder prompts;
+        QVERIFY(runRetaguarda() != 0);
+        qputenv("RETAGUARDA_CONFIG", m_config.filePath("nenhum.ini").toUtf8());
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(prompts.messages.first().icon, ui::Icon::Warning);
+        QVERIFY(prompts.messages.first().text.contains(arquivo));
+        QCOMPARE(prompts.messages.last().icon, ui::Icon::Error);
+    }
+
     void escInTheLoginEndsWithoutTheMainWindow()
     {
         DbSettings s = testdb::settings(comUsuario());

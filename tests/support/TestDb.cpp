@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,10 +49,11 @@ void run(QSqlDatabase db, const QString& statements)
 
 } // namespace
 
-DbSettings settings(const QString& name)
+DbSettings settings(const QString& name, const QString& serverDir)
 {
+    const QString dir = serverDir.isEmpty() ? dbDir() : serverDir;
     DbSettings s;
-    const QString env = readFile(dbDir() + QStringLiteral("/env"));
+    const QString env = readFile(dir + QStringLiteral("/env"));
     for (const QString& line : env.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString key = line.section(QLatin1Char('='), 0, 0);
         const QString value = line.section(QLatin1Char('='), 1);
@@ -61,12 +63,12 @@ DbSettings settings(const QString& name)
             s.user = value;
     }
     s.server = QStringLiteral("127.0.0.1");
-    s.password = readFile(dbDir() + QStringLiteral("/app-password")).trimmed();
+    s.password = readFile(dir + QStringLiteral("/app-password")).trimmed();
     s.database = name;
     return s;
 }
 
-QString freshDatabase()
+QString freshDatabase(const QString& serverDir)
 {
     static int counter = 0;
     const QString name = QStringLiteral("t_%1_%2_%3")
@@ -75,7 +77,7 @@ QString freshDatabase()
                              .arg(++counter);
     closeDataModule();
     {
-        const DbSettings s = settings();
+        const DbSettings s = settings(QString(), serverDir);
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("testadmin"));
         admin.setHostName(s.server);
         admin.setPort(s.port);
@@ -89,8 +91,17 @@ QString freshDatabase()
         admin.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("testadmin"));
-    DataModule1 = new TDataModule1(settings(name));
+    DataModule1 = new TDataModule1(settings(name, serverDir));
     return name;
+}
+
+void serverCommand(const QString& command, const QString& serverDir)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral(RG_SOURCE_DIR "/scripts/db"), {command, serverDir});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        qFatal("scripts/db %s %s failed", qPrintable(command), qPrintable(serverDir));
 }
 
 void closeDataModule()

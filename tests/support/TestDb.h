@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/DbError.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Settings.h"
 
@@ -9,11 +10,15 @@
 // The test server started by ctest (scripts/db) and a fresh database per test case.
 namespace testdb {
 
-// Settings of the test server for database `name` (TCP on 127.0.0.1, the application user).
-DbSettings settings(const QString& name = QString());
+// Settings of the test server for database `name` (TCP on 127.0.0.1, the application user): the
+// server ctest shares among all tests, or the one whose files live in `serverDir` (scripts/db).
+DbSettings settings(const QString& name = QString(), const QString& serverDir = QString());
 
 // Makes a new database from db/schema.sql and opens DataModule1 on it, closing any earlier one.
-QString freshDatabase();
+// A test that stops a server uses its own (scripts/db start <its own dir>), never the shared one.
+QString freshDatabase(const QString& serverDir = QString());
+// Runs scripts/db `command` (start, stop) on the server whose files live in `serverDir`; fails the test on an error.
+void serverCommand(const QString& command, const QString& serverDir);
 void closeDataModule();
 
 // Runs statements on the shared connection (fixture rows); each call may hold several
@@ -21,6 +26,17 @@ void closeDataModule();
 void exec(const QString& sql);
 // The first column of the first row of a statement.
 QVariant scalar(const QString& sql);
+
+// The message of the database error `f` threw; empty when it threw none.
+template <class F> QString errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+    return QString();
+}
 
 } // namespace testdb
 

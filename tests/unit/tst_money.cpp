@@ -2,7 +2,9 @@
 
 #include <QTest>
 
+#include <functional>
 #include <limits>
+#include <stdexcept>
 
 class TestMoney : public QObject {
   Q_OBJECT
@@ -123,6 +125,37 @@ private slots:
     QVERIFY(!Money().isPositive());
     QVERIFY(!(b - a).isPositive());
     QCOMPARE(Money::fromUnits(12345).toDouble(), 1.2345);
+  }
+
+  // Out of range is an error, never a wrapped value; the operand keeps what it held.
+  void neverWraps_data()
+  {
+    QTest::addColumn<int>("caso");
+    QTest::newRow("sum above the top") << 0;
+    QTest::newRow("difference below the bottom") << 1;
+    QTest::newRow("a quantity of 15 digits times a price") << 2;
+    QTest::newRow("a double beyond the range") << 3;
+    QTest::newRow("not a number") << 4;
+    QTest::newRow("infinity") << 5;
+    QTest::newRow("negated bottom") << 6;
+  }
+  void neverWraps()
+  {
+    QFETCH(int, caso);
+    const qint64 top = std::numeric_limits<qint64>::max();
+    Money m = Money::fromUnits(caso == 1 ? -top : top);
+    const Money before = m;
+    const std::function<void()> calcs[] = {
+        [&] { m += Money::fromUnits(1); },
+        [&] { m -= Money::fromUnits(2); },
+        [&] { Money::fromDouble(12.5).times(999999999999999.0); },
+        [&] { Money::fromDouble(1e15); },
+        [&] { Money::fromDouble(std::numeric_limits<double>::quiet_NaN()); },
+        [&] { Money::fromDouble(std::numeric_limits<double>::infinity()); },
+        [&] { Money::fromUnits(std::numeric_limits<qint64>::min()).times(-1.0); },
+    };
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, calcs[caso]());
+    QCOMPARE(m, before);
   }
 };
 

@@ -9,11 +9,13 @@ class TestSettings : public QObject {
     QTemporaryDir dir;
     QString path;
 
-    void write(QFileDevice::Permissions perms)
+    void write(QFileDevice::Permissions perms,
+               const QByteArray& text = "[database]\nserver=db.local\nport=3307\ndatabase=loja\nuser=escritorio\n"
+                                        "password=segredo\n")
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[database]\nserver=db.local\nport=3307\ndatabase=loja\nuser=escritorio\npassword=segredo\n");
+        f.write(text);
         f.close();
         QVERIFY(f.setPermissions(perms));
     }
@@ -24,7 +26,7 @@ private Q_SLOTS:
         path = dir.filePath("retaguarda.ini");
         qputenv("RETAGUARDA_CONFIG", path.toUtf8());
         for (const char* v : {"RETAGUARDA_DB_SERVER", "RETAGUARDA_DB_PORT", "RETAGUARDA_DB_NAME", "RETAGUARDA_DB_USER",
-                              "RETAGUARDA_DB_PASSWORD"})
+                              "RETAGUARDA_DB_PASSWORD", "RETAGUARDA_DB_TIMEOUT"})
             qunsetenv(v);
     }
 
@@ -49,6 +51,55 @@ private Q_SLOTS:
         QCOMPARE(warnings.size(), 1);
         QVERIFY(warnings.first().contains(path));
         QVERIFY(!warnings.first().contains("segredo"));
+    }
+
+    // Values are plain text: a password may hold commas, semicolons, "=" and quotes.
+    void valuesArePlainText_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("comma") << QByteArray("password=a,b,c") << "a,b,c";
+        QTest::newRow("semicolon") << QByteArray("password=x;y # z") << "x;y # z";
+        QTest::newRow("equals and quote") << QByteArray("password=k=v'q") << "k=v'q";
+        QTest::newRow("quoted keeps blanks") << QByteArray("password=\" a;b \"") << " a;b ";
+        QTest::newRow("accents") << QByteArray("password=sEnhá") << "sEnhá";
+    }
+    void valuesArePlainText()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, password);
+        write(QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+              "; comment\n[outro]\npassword=no\n[database]\nuser=escritorio\n" + line + "\ntimeout=5\n");
+        QStringList warnings;
+        const DbSettings s = loadSettings(&warnings);
+        QCOMPARE(s.password, password);
+        QCOMPARE(s.user, "escritorio");
+        QCOMPARE(s.timeout, 5);
+    }
+
+    void timeOutHasADefault()
+    {
+        write(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QStringList warnings;
+        QCOMPARE(loadSettings(&warnings).timeout, 60);
+        qputenv("RETAGUARDA_DB_TIMEOUT", "2");
+        QCOMPARE(loadSettings(&warnings).timeout, 2);
+    }
+
+    void warnsWhenOthersCanChangeIt_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::newRow("group can write") << int(QFileDevice::WriteGroup);
+        QTest::newRow("anyone can write") << int(QFileDevice::WriteOther);
+    }
+    void warnsWhenOthersCanChangeIt()
+    {
+        QFETCH(int, others);
+        write(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::Permission(others));
+        QStringList warnings;
+        loadSettings(&warnings);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.first().contains("alterado"));
     }
 
     void environmentOverridesEachKey()

@@ -57,6 +57,7 @@ de dados ou da gravação; 2 argumentos inválidos.
 const QStringList nomesDosRelatorios = {"fichas", "ficha", "cobrancas", "despesas", "prestacao"};
 
 struct Pedido {
+    bool ajuda = false;
     qint64 rota = 0;
     QString relatorio;
     QString usuario;
@@ -76,6 +77,13 @@ void escreve(FILE* f, const QString& texto)
     std::fputs(texto.toUtf8().constData(), f);
 }
 
+// Standard output as written so far reached its destination (a full disk, a closed pipe do not).
+void confereSaidaPadrao()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw Falha{QStringLiteral("não foi possível escrever na saída padrão"), 1};
+}
+
 Falha argumentoInvalido(const QString& mensagem)
 {
     return {mensagem + QStringLiteral("\nUse --help para ver as opções."), 2};
@@ -87,6 +95,12 @@ Pedido leArgumentos(const QStringList& args)
     QMap<QString, QString> valores;
     for (int i = 1; i < args.size(); ++i) {
         QString nome = args.at(i);
+        // an option, never the value of one ("--usuario -h" prints for a user named "-h")
+        if (nome == QStringLiteral("-h") || nome == QStringLiteral("--help")) {
+            Pedido ajuda;
+            ajuda.ajuda = true;
+            return ajuda;
+        }
         QString valor;
         const qsizetype igual = nome.indexOf(QLatin1Char('='));
         if (nome.startsWith(QStringLiteral("--")) && igual > 0) {
@@ -201,11 +215,12 @@ bool imprime(Settlement& s, const Pedido& p)
 
 int executa(const QStringList& args)
 {
-    if (args.contains(QStringLiteral("-h")) || args.contains(QStringLiteral("--help"))) {
+    const Pedido p = leArgumentos(args);
+    if (p.ajuda) {
         escreve(stdout, QString::fromUtf8(ajuda));
+        confereSaidaPadrao();
         return 0;
     }
-    const Pedido p = leArgumentos(args);
 
     QStringList avisos;
     const DbSettings configuracao = loadSettings(&avisos);
@@ -225,7 +240,9 @@ int executa(const QStringList& args)
         return ui::Answer::Ok;
     });
     Settlement s;
-    return imprime(s, p) ? 0 : 1;
+    const bool impresso = imprime(s, p);
+    confereSaidaPadrao();
+    return impresso ? 0 : 1;
 }
 
 } // namespace

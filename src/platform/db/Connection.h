@@ -2,6 +2,7 @@
 #include <QString>
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace db {
 
@@ -15,7 +16,18 @@ QSqlDatabase connection(const QString& name = QString());
 // without ONLY_FULL_GROUP_BY so the grouped statements run on servers that default to it.
 void prepareSession(QSqlDatabase& db);
 
-// Begins a transaction; rolls back on destruction unless committed.
+// Whether an error means the link to the server is gone (server restarted, time-out, link broken).
+bool connectionLost(const QSqlError& e);
+// Opens connection `name` again with its own settings and session set-up, and ends the server's
+// side of the lost one, so a statement it left waiting can never run later. Throws DbError.
+void reconnect(const QString& name = QString());
+// The message of an action stopped by a lost connection that was opened again.
+QString reconnectedMessage();
+// Whether a transaction is open on connection `name` in this thread.
+bool inTransaction(const QString& name = QString());
+
+// Begins a transaction; rolls back on destruction unless committed. Inside another transaction on
+// the same connection it joins that one, which alone commits or rolls back.
 class Transaction {
 public:
     explicit Transaction(const QString& connectionName = QString());
@@ -27,6 +39,7 @@ public:
 private:
     QString m_name;
     bool m_open = false;
+    bool m_outer = false;
 };
 
 } // namespace db

@@ -238,6 +238,7 @@ void Dataset::deleteRecord()
     notify();
 }
 
+int Dataset::maxLength(const QString&) const { return 0; }
 void Dataset::writeRecord(bool) {}
 void Dataset::removeRecord(int) {}
 QVariant Dataset::calculated(int, int) const { return QVariant(); }

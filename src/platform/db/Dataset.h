@@ -34,6 +34,8 @@ public:
     const FieldDef& fieldDef(int col) const { return m_fields.at(col); }
     int fieldIndex(const QString& name) const; // -1 when there is no such field
     void setDisplayFormat(const QString& field, const QString& pattern);
+    // The longest text `field` can hold where it is stored; 0 when there is no such limit.
+    virtual int maxLength(const QString& field) const;
 
     // Values of the current row (the edit buffer while editing). Unknown fields throw DbError.
     QVariant value(const QString& field) const;

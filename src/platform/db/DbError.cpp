@@ -4,8 +4,7 @@
 
 namespace db {
 
-namespace {
-QString serverText(const QSqlError& e)
+QString DbError::serverText(const QSqlError& e)
 {
     const QString server = e.databaseText().trimmed();
     const QString driver = e.driverText().trimmed();
@@ -15,13 +14,16 @@ QString serverText(const QSqlError& e)
         return server;
     return server + QStringLiteral("\n") + driver;
 }
-} // namespace
 
 DbError::DbError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
 
-DbError::DbError(const QSqlError& error) : DbError(serverText(error)) {}
+// What only an administrator can mend keeps the server's own words, under a line the user can read.
+DbError::DbError(const QSqlError& error)
+    : DbError(QStringLiteral("Erro no banco de dados:\n") + serverText(error))
+{
+}
 
 } // namespace db

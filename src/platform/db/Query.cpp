@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 
+#include "platform/db/Columns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlParams.h"
@@ -63,43 +64,55 @@ Query::Query(QObject* parent, const QString& connectionName)
 {
 }
 
-QSqlQuery Query::run(const QString& statement, const QVariantList& values)
+QSqlQuery Query::run(const QString& statement, const QVariantList& values, Repeat repeat)
 {
-    QSqlDatabase db = connection(m_connection);
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Sem conexão com o banco de dados"));
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = q.exec(statement);
-    } else {
-        ok = q.prepare(statement);
-        if (ok) {
-            for (const QVariant& v : values)
-                q.addBindValue(v);
-            ok = q.exec();
+    for (int attempt = 0;; ++attempt) {
+        QSqlDatabase db = connection(m_connection);
+        if (!db.isValid())
+            throw DbError(QStringLiteral("Sem conexão com o banco de dados"));
+        if (!db.isOpen())
+            reconnect(m_connection);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        bool ok;
+        if (values.isEmpty()) {
+            ok = q.exec(statement);
+        } else {
+            ok = q.prepare(statement);
+            if (ok) {
+                for (const QVariant& v : values)
+                    q.addBindValue(v);
+                ok = q.exec();
+            }
         }
+        if (ok)
+            return q;
+        const QSqlError e = q.lastError();
+        if (!connectionLost(e))
+            throw DbError(e);
+        // a transaction dies with its session: none of it may run again on its own
+        const bool retry = repeat == Repeat::Once && attempt == 0 && !inTransaction(m_connection);
+        q = QSqlQuery();
+        reconnect(m_connection);
+        if (!retry)
+            throw DbError(reconnectedMessage());
     }
-    if (!ok)
-        throw DbError(q.lastError());
-    return q;
 }
 
-QSqlQuery Query::runSql()
+QSqlQuery Query::runSql(Repeat repeat)
 {
     const PositionalSql p = toPositional(sql.join(QLatin1Char('\n')));
     QVariantList values;
     for (const QString& name : p.names)
         values.append(m_params.value(name.toLower()));
-    return run(p.text, values);
+    return run(p.text, values, repeat);
 }
 
 void Query::open()
 {
     if (active())
         close();
-    QSqlQuery q = runSql();
+    QSqlQuery q = runSql(Repeat::Once);
     const QSqlRecord rec = q.record();
     QVector<FieldDef> fields;
     for (int i = 0; i < rec.count(); ++i)
@@ -120,7 +133,7 @@ void Query::open()
 
 void Query::execSql()
 {
-    QSqlQuery q = runSql();
+    QSqlQuery q = runSql(Repeat::Never);
     m_rowsAffected = q.numRowsAffected();
     m_lastInsertId = q.lastInsertId();
 }
@@ -139,17 +152,58 @@ void Query::close()
         clear();
 }
 
-void Query::writeRecord(bool inserting)
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (QVariant::compare(a, b) == QPartialOrdering::Equivalent)
+        return true;
+    return a.toString() == b.toString();
+}
+
+QString rowDeleted() { return QStringLiteral("Este registro foi excluído por outro usuário."); }
+
+} // namespace
+
+void Query::checkWritable() const
 {
     if (m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1 não pode ser alterado").arg(objectName()));
+    if (fieldIndex(QStringLiteral("id")) < 0)
+        throw DbError(QStringLiteral("%1 não tem o campo id").arg(objectName()));
+}
+
+int Query::maxLength(const QString& field) const
+{
+    if (m_updateTable.isEmpty())
+        return 0;
+    return int(columnsOf(m_updateTable, m_connection).value(field.toLower()).maxLength);
+}
+
+void Query::writeRecord(bool inserting)
+{
+    checkWritable();
     const QVector<bool> modified = modifiedFields();
     const int idCol = fieldIndex(QStringLiteral("id"));
-    QStringList columns;
-    QVariantList values;
+    const QHash<QString, ColumnInfo> table = columnsOf(m_updateTable, m_connection);
+    QVector<int> changed;
     for (int c = 0; c < fieldCount(); ++c) {
         if (!modified.at(c) || c == idCol || m_fields.at(c).calculated)
             continue;
+        const QString& name = m_fields.at(c).name;
+        const auto column = table.constFind(name.toLower());
+        if (column != table.constEnd()) {
+            const QString wrong = checkFits(*column, editBuffer().at(c), name.toUpper());
+            if (!wrong.isEmpty())
+                throw DbError(wrong);
+        }
+        changed.append(c);
+    }
+    QStringList columns;
+    QVariantList values;
+    for (int c : changed) {
         columns.append(QLatin1Char('`') + m_fields.at(c).name + QLatin1Char('`'));
         values.append(editBuffer().at(c));
     }
@@ -159,30 +213,74 @@ void Query::writeRecord(bool inserting)
             marks.append(QStringLiteral("?"));
         QSqlQuery q = run(QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)")
                               .arg(m_updateTable, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                          values);
+                          values, Repeat::Never);
         m_lastInsertId = q.lastInsertId();
-        if (idCol >= 0)
-            setBufferValue(idCol, m_lastInsertId.toLongLong());
+        setBufferValue(idCol, m_lastInsertId.toLongLong());
+        readBackInserted();
         return;
     }
-    if (columns.isEmpty())
-        return;
-    if (idCol < 0)
-        throw DbError(QStringLiteral("%1 não tem o campo id").arg(objectName()));
-    for (QString& c : columns)
-        c += QStringLiteral("=?");
-    values.append(editBuffer().at(idCol));
-    run(QStringLiteral("UPDATE `%1` SET %2 WHERE id=?").arg(m_updateTable, columns.join(QLatin1Char(','))), values);
+    const QVariant id = row(recNo()).at(idCol);
+    {
+        // the row as it stands, locked until the update: the columns the user changed must still
+        // hold what was read, or the update would wipe out someone else's change
+        Transaction transaction(m_connection);
+        // with nothing changed, saving still tells the user when the row is gone
+        QSqlQuery current = run(QStringLiteral("SELECT %1 FROM `%2` WHERE id=? FOR UPDATE")
+                                    .arg((QStringList{QStringLiteral("id")} + columns).join(QLatin1Char(',')),
+                                         m_updateTable),
+                                {id}, Repeat::Never);
+        if (!current.next())
+            throw DbError(rowDeleted());
+        if (columns.isEmpty())
+            return;
+        bool same = true;
+        for (int i = 0; i < changed.size() && same; ++i) {
+            const int c = changed.at(i);
+            same = sameValue(normalised(current.value(i + 1), m_fields.at(c).kind), row(recNo()).at(c));
+        }
+        if (same) {
+            current = QSqlQuery();
+            for (QString& c : columns)
+                c += QStringLiteral("=?");
+            values.append(id);
+            run(QStringLiteral("UPDATE `%1` SET %2 WHERE id=?").arg(m_updateTable, columns.join(QLatin1Char(','))),
+                values, Repeat::Never);
+            transaction.commit();
+            return;
+        }
+    }
+    // the edit is dropped and the row shown as it is now
+    cancel();
+    refresh();
+    locate(QStringLiteral("id"), id);
+    throw DbError(QStringLiteral("Este registro foi alterado por outro usuário. Os dados foram recarregados."));
+}
+
+void Query::readBackInserted()
+{
+    try {
+        QSqlQuery stored = run(QStringLiteral("SELECT * FROM `%1` WHERE id=?").arg(m_updateTable), {m_lastInsertId},
+                               Repeat::Never);
+        if (!stored.next())
+            return;
+        const QSqlRecord rec = stored.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const int c = fieldIndex(rec.fieldName(i));
+            if (c >= 0 && !m_fields.at(c).calculated)
+                setBufferValue(c, normalised(stored.value(i), m_fields.at(c).kind));
+        }
+    } catch (const DbError&) {
+        // the row is stored; it keeps the values as they were sent
+    }
 }
 
 void Query::removeRecord(int r)
 {
-    if (m_updateTable.isEmpty())
-        throw DbError(QStringLiteral("%1 não pode ser alterado").arg(objectName()));
-    const int idCol = fieldIndex(QStringLiteral("id"));
-    if (idCol < 0)
-        throw DbError(QStringLiteral("%1 não tem o campo id").arg(objectName()));
-    run(QStringLiteral("DELETE FROM `%1` WHERE id=?").arg(m_updateTable), {row(r).at(idCol)});
+    checkWritable();
+    QSqlQuery q = run(QStringLiteral("DELETE FROM `%1` WHERE id=?").arg(m_updateTable),
+                      {row(r).at(fieldIndex(QStringLiteral("id")))}, Repeat::Never);
+    if (q.numRowsAffected() == 0)
+        throw DbError(rowDeleted());
 }
 
 Table::Table(const QString& table, QObject* parent) : Query(parent)

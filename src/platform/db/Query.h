@@ -11,7 +11,8 @@ namespace db {
 // A statement on a connection, built as lines: clear sql, add lines, set param("name"), then
 // open() (rows are read into memory) or execSql(). With an update table set, the current row
 // can be edited, appended, posted (INSERT or UPDATE by id; a new id is read back) and deleted.
-// Every failure throws DbError with the server's text.
+// Every failure throws DbError with the server's text. A lost connection is opened again at once;
+// the action is then refused with a message, except a statement that only reads, run once more.
 class Query : public Dataset {
     Q_OBJECT
 public:
@@ -33,13 +34,24 @@ public:
     void setUpdateTable(const QString& table) { m_updateTable = table; }
     const QString& updateTable() const { return m_updateTable; }
 
+    // The longest text the update table's column `field` holds; 0 when not known or not text.
+    int maxLength(const QString& field) const override;
+
 protected:
+    // Every value is checked against its column before anything is sent. An update or delete of a
+    // row that is gone, or an update over a column someone else changed since it was read, is
+    // refused with a message; in the second case the fresh row is shown.
     void writeRecord(bool inserting) override;
     void removeRecord(int row) override;
 
 private:
-    QSqlQuery run(const QString& statement, const QVariantList& values);
-    QSqlQuery runSql();
+    // Once: a statement that only reads runs again, once, on the connection opened again after a lost one.
+    enum class Repeat { Never, Once };
+    QSqlQuery run(const QString& statement, const QVariantList& values, Repeat repeat);
+    QSqlQuery runSql(Repeat repeat);
+    void checkWritable() const;
+    // The row just inserted as the server stored it (defaults, rounding): what a later edit compares with.
+    void readBackInserted();
 
     QString m_connection;
     QMap<QString, QVariant> m_params;

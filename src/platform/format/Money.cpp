@@ -4,8 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace {
+
+[[noreturn]] void outOfRange()
+{
+  throw std::overflow_error("Valor fora do limite: o cálculo passa do maior valor que o sistema guarda.");
+}
 
 __extension__ typedef unsigned __int128 u128;
 
@@ -13,14 +19,16 @@ __extension__ typedef unsigned __int128 u128;
 // 53-bit integer times a power of two, so the product is exact in 128 bits before the one rounding.
 quint64 roundedProduct(quint64 k, double v)
 {
-  Q_ASSERT(std::isfinite(v));
+  if (!std::isfinite(v))
+    outOfRange();
   int exponent = 0;
   const double mantissa = std::frexp(std::fabs(v), &exponent); // |v| = mantissa·2^exponent
   const auto m = static_cast<quint64>(std::ldexp(mantissa, 53));
   const int shift = exponent - 53; // |v| = m·2^shift
   u128 p = u128(m) * k;            // below 2^117
   if (shift >= 0) {
-    Q_ASSERT(shift < 64 && (p >> (63 - shift)) == 0);
+    if (shift >= 64 || (p >> (63 - shift)) != 0)
+      outOfRange();
     p <<= shift;
   } else if (-shift > 118) {
     p = 0; // below a quarter
@@ -31,7 +39,8 @@ quint64 roundedProduct(quint64 k, double v)
     const u128 half = u128(1) << (s - 1);
     p = q + ((rest > half || (rest == half && (q & 1))) ? 1 : 0);
   }
-  Q_ASSERT(p <= u128(std::numeric_limits<qint64>::max()));
+  if (p > u128(std::numeric_limits<qint64>::max()))
+    outOfRange();
   return static_cast<quint64>(p);
 }
 
@@ -67,13 +76,19 @@ double Money::toDouble() const
 
 Money& Money::operator+=(Money m)
 {
-  m_units += m.m_units;
+  qint64 result = 0;
+  if (__builtin_add_overflow(m_units, m.m_units, &result))
+    outOfRange();
+  m_units = result;
   return *this;
 }
 
 Money& Money::operator-=(Money m)
 {
-  m_units -= m.m_units;
+  qint64 result = 0;
+  if (__builtin_sub_overflow(m_units, m.m_units, &result))
+    outOfRange();
+  m_units = result;
   return *this;
 }
 

@@ -6,7 +6,9 @@
 #include <compare>
 
 // Fixed-point money: a 64-bit count of ten-thousandths. Totals add amounts read as doubles after rounding
-// each one to the nearest ten-thousandth, so a long sum carries no binary drift.
+// each one to the nearest ten-thousandth, so a long sum carries no binary drift. It never wraps: a
+// result outside its range (or a value that is not a number) throws std::overflow_error, whose
+// Portuguese text the caller shows.
 class Money {
 public:
   Money() = default;

@@ -61,6 +61,11 @@ QString FieldLink::displayText() const
     return bound() ? m_ds->displayText(m_field) : QString();
 }
 
+int FieldLink::maxLength() const
+{
+    return bound() ? m_ds->maxLength(m_field) : 0;
+}
+
 namespace {
 // Text typed into a control, as the field's kind of value.
 QVariant fromText(const QString& text, db::FieldKind kind)
@@ -117,6 +122,9 @@ void DBEdit::show()
     // while editing show the raw value, so what is typed is what is stored; numbers and dates
     // show as typed in the regional format, which is how typed text is read back
     const bool regional = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::QDate;
+    // nothing longer than its column can be typed (a mask sets its own length)
+    if (const int longest = m_link.maxLength(); longest > 0 && inputMask().isEmpty())
+        setMaxLength(longest);
     setText(editing && !regional ? v.toString() : m_link.displayText());
 }
 

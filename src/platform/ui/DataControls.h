@@ -23,6 +23,7 @@ public:
     bool bound() const;
     QVariant value() const;
     QString displayText() const;
+    int maxLength() const; // of the field where it is stored; 0 when unlimited
     void write(const QVariant& v); // errors show in the error box
 
 private:
