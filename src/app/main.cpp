@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "app/Traducoes.h"
 
 #include <QApplication>
 
@@ -6,5 +7,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RETAGUARDA"));
+    carregaTraducoes();
     return runRetaguarda();
 }

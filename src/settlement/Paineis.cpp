@@ -67,12 +67,9 @@ QWidget* aba(QLayout* box)
 
 QMenu* menuDaGrade(ui::DBGrid* grid, const QString& name, const QString& action, const QString& caption)
 {
-    auto* menu = new QMenu(grid);
+    QMenu* menu = grid->contextMenu();
     menu->setObjectName(name);
     menu->addAction(caption)->setObjectName(action);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
-                     [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
     return menu;
 }
 

@@ -97,6 +97,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
 
     ligaRelatorios();
     ligaVendas();
+    ligaExportacao();
     FormCreate();
 }
 
@@ -124,7 +125,7 @@ QWidget* TfrmPrestacaoDeContas::montaVendas()
                               {"nome", "CLIENTE", 241},
                               {"vendedor", "VENDEDOR", 153}});
     DBGrid1->setSortOnTitleClick(true);
-    PopupMenu2 = new QMenu(this);
+    PopupMenu2 = DBGrid1->contextMenu();
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     const char* items[][2] = {{"Editar1", "Editar"},
                               {"Imprimir1", "Imprimir"},
@@ -132,9 +133,6 @@ QWidget* TfrmPrestacaoDeContas::montaVendas()
                               {"ResolverDuplicidade2", "Resolver Duplicidade (todas as fichas)"}};
     for (const auto& item : items)
         PopupMenu2->addAction(QString::fromUtf8(item[1]))->setObjectName(QLatin1String(item[0]));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu2->popup(DBGrid1->viewport()->mapToGlobal(at)); });
 
     QGridLayout* totals = paineis::totaisDeVenda(
         {QStringLiteral("lblTotal"), QStringLiteral("lblComissao"), QStringLiteral("lblLiquido"),

@@ -165,6 +165,7 @@ private:
     void mostraTotais();
     void ligaRelatorios();
     void ligaVendas();
+    void ligaExportacao();
     relatorios::Cabecalho cabecalho() const; // the chosen route, the user and the time, for a page header
 };
 

@@ -4,7 +4,9 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Prompt.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -189,6 +191,21 @@ void TfrmModelo::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+// A screen's border has no close box, yet the window manager can still ask it to close (Alt+F4,
+// a window list): such a request leaves only the way "Sair" leaves, so it is refused while an
+// entry is under way and never drops a half-made record.
+void TfrmModelo::closeEvent(QCloseEvent* e)
+{
+    auto* sair = findChild<QAbstractButton*>(QStringLiteral("btnSair"));
+    if (!e->spontaneous() || (windowFlags() & Qt::WindowCloseButtonHint) || !sair) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    if (sair->isEnabled())
+        sair->click();
 }
 
 void TfrmModelo::done(int r)

@@ -57,6 +57,7 @@ protected:
     virtual bool FormKeyDown(QKeyEvent* e);
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void FormClose();

@@ -8,6 +8,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+static QStringList coluna(const db::Query& q)
+{
+    QStringList out;
+    for (int r = 0; r < q.recordCount(); ++r)
+        out << q.displayText(r, 0);
+    return out;
+}
+
 class TestWidgets : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -69,6 +77,33 @@ private Q_SLOTS:
         QCOMPARE(firstName(), "FIORINO");
         entrada::clicaTitulo(&grid, 0);
         QCOMPARE(q.sortSpec(), "id ASC");
+    }
+
+    // Sheet numbers are text: a title click orders them as numbers, as the statements do, and the
+    // title shows which way the rows go.
+    void titlesSortSheetNumbersAsNumbersAndShowTheArrow()
+    {
+        db::Query q;
+        q.sql << "select '10' ficha union all select '9' union all select '02' union all select '12A'"
+              << "union all select '100' union all select '012'";
+        q.open();
+        ui::DBGrid grid;
+        grid.setDataset(&q);
+        grid.setColumns({{"ficha", "FICHA", 50}});
+        grid.setSortOnTitleClick(true);
+        grid.show();
+        QHeaderView* h = grid.horizontalHeader();
+        QVERIFY(!h->isSortIndicatorShown());
+
+        entrada::clicaTitulo(&grid, 0);
+        QCOMPARE(coluna(q), QStringList({"02", "9", "10", "012", "12A", "100"}));
+        QVERIFY(h->isSortIndicatorShown());
+        QCOMPARE(h->sortIndicatorSection(), 0);
+        QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+
+        entrada::clicaTitulo(&grid, 0);
+        QCOMPARE(coluna(q), QStringList({"100", "12A", "012", "10", "9", "02"}));
+        QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
     }
 
     void editAndCheckBoxWriteTheField()

@@ -7,9 +7,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace entrada {
 
@@ -88,6 +93,41 @@ inline void duploCliqueLinha(QAbstractItemView* grade, int linha, int coluna = 0
     const QPoint p = centroDaCelula(grade, linha, coluna);
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
+}
+
+// A right click on a row as the window system reports it: the press selects the row, then the
+// context menu is asked for. Returns the menu that opened, if any.
+inline QMenu* menuDaLinha(QAbstractItemView* grade, int linha)
+{
+    const QPoint p = centroDaCelula(grade, linha);
+    QTest::mouseClick(grade->viewport(), Qt::RightButton, {}, p);
+    QContextMenuEvent pedido(QContextMenuEvent::Mouse, p, grade->viewport()->mapToGlobal(p));
+    QSpontaneKeyEvent::setSpontaneous(&pedido);
+    qApp->notify(grade->viewport(), &pedido);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Moves to the item `texto` of an open menu with the arrow keys and presses Enter.
+inline void escolheNoMenu(QMenu* menu, const QString& texto)
+{
+    QVERIFY(menu);
+    for (int i = 0; i <= menu->actions().size() && (!menu->activeAction() || menu->activeAction()->text() != texto); ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QVERIFY2(menu->activeAction() && menu->activeAction()->text() == texto, qPrintable(texto));
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
+// Answers the save dialog that the next action opens by pressing Enter on the name it proposes;
+// the name is left in `*proposto`.
+inline void aceitaAoSalvar(QString* proposto)
+{
+    QTimer::singleShot(0, [proposto] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        *proposto = dialogo->selectedFiles().value(0);
+        QTest::keyClick(dialogo, Qt::Key_Return);
+    });
 }
 
 // A click on a column title of a grid.

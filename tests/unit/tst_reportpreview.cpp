@@ -1,19 +1,35 @@
+#include "Entrada.h"
 #include "platform/report/PreviewDialog.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using report::Report;
 
 class TestReportPreview : public QObject {
   Q_OBJECT
 
+  QTemporaryDir m_casa;
+
 private slots:
+  void initTestCase()
+  {
+    // the user's documents folder, where saved reports are proposed
+    qputenv("HOME", m_casa.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (m_casa.path() + "/.config").toUtf8());
+    QDir(m_casa.path()).mkpath("Documents");
+  }
+
   void init()
   {
-    Report r({.title = "Cobranças", .columns = 96, .pitch = 12}, [](Report& r, int page) {
+    Report r({.title = "Cobranças", .fileName = "Cobranças - ROTA 11/2026 - ANA - 2026-12-14", .columns = 96, .pitch = 12},
+             [](Report& r, int page) {
       r.printCentred(1, 48, "COBRANÇAS", {.bold = true, .pitch = 12});
       r.printRight(1, 96, QStringLiteral("PÁGINA %1 de &page&").arg(page), {.pitch = 20});
     });
@@ -54,6 +70,29 @@ private slots:
     QVERIFY(about(image->pixmap().size(), normal * 2));
     click("btnProxima");
     QVERIFY(about(image->pixmap().size(), normal * 2));
+  }
+
+  // Saving proposes the report's name, made fit for a file, in the documents folder, and says
+  // where it went without a box to click.
+  void savingProposesANameAndConfirms_data()
+  {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("pdf") << "btnSalvarPdf" << ".pdf";
+    QTest::newRow("text") << "btnSalvarTexto" << ".txt";
+  }
+  void savingProposesANameAndConfirms()
+  {
+    QFETCH(QString, button);
+    QFETCH(QString, suffix);
+    m_dialog->show();
+    QString proposed;
+    entrada::aceitaAoSalvar(&proposed);
+    click(button.toLatin1().constData());
+    const QString expected = QDir(m_casa.path()).filePath("Documents/Cobranças - ROTA 11-2026 - ANA - 2026-12-14" + suffix);
+    QCOMPARE(proposed, expected);
+    QVERIFY(QFile(expected).size() > 0);
+    QCOMPARE(QToolTip::text(), "Salvo em " + expected);
   }
 
 private:

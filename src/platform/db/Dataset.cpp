@@ -244,13 +244,41 @@ void Dataset::removeRecord(int) {}
 QVariant Dataset::calculated(int, int) const { return QVariant(); }
 
 namespace {
+// Texts that start with a number order by that number first, as the statements order sheet
+// numbers (cast as unsigned): "9" before "10", "12A" after "12".
+int compareTexts(const QString& a, const QString& b)
+{
+    const auto digitos = [](const QString& s) {
+        int n = 0;
+        while (n < s.size() && s.at(n).isDigit())
+            ++n;
+        return n;
+    };
+    const int na = digitos(a), nb = digitos(b);
+    if (na > 0 && nb > 0) {
+        // compare the numbers as digit strings without their leading zeros, so no length overflows
+        const QStringView x = QStringView(a).first(na), y = QStringView(b).first(nb);
+        const auto semZeros = [](QStringView d) {
+            while (d.size() > 1 && d.front() == QLatin1Char('0'))
+                d = d.mid(1);
+            return d;
+        };
+        const QStringView sx = semZeros(x), sy = semZeros(y);
+        if (sx.size() != sy.size())
+            return sx.size() < sy.size() ? -1 : 1;
+        if (const int c = sx.compare(sy); c != 0)
+            return c < 0 ? -1 : 1;
+    }
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
 int compareCells(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     switch (a.typeId()) {
     case QMetaType::QString:
-        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+        return compareTexts(a.toString(), b.toString());
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:

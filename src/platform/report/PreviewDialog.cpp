@@ -2,12 +2,12 @@
 
 #include "platform/report/PagePainter.h"
 #include "platform/report/TextRenderer.h"
+#include "platform/ui/Arquivos.h"
+#include "platform/ui/Prompt.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include "platform/ui/Prompt.h"
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -114,8 +114,13 @@ void PreviewDialog::imprimir()
 void PreviewDialog::salvar(const QString& caption, const QString& suffix, const QString& filter,
                            bool (*write)(const Report&, const QString&))
 {
-  const QString path = QFileDialog::getSaveFileName(this, caption, m_report.settings().title + suffix, filter);
-  if (!path.isEmpty() && !write(m_report, path))
+  const Settings& s = m_report.settings();
+  const QString name = ui::nomeDeArquivo({s.fileName.isEmpty() ? s.title : s.fileName});
+  const QString path = ui::ondeSalvar(this, caption, name, suffix, filter);
+  if (path.isEmpty()) return;
+  if (write(m_report, path))
+    ui::avisaBreve(m_imagem, QStringLiteral("Salvo em %1").arg(path));
+  else
     ui::Prompt::warning(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace ui {
 
@@ -22,6 +23,17 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClicked);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::rowSelected);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT activated(); });
+}
+
+QMenu* DBGrid::contextMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, m_menu,
+                [this](const QPoint& at) { m_menu->popup(viewport()->mapToGlobal(at)); });
+    }
+    return m_menu;
 }
 
 void DBGrid::setDataset(db::Dataset* ds)
@@ -55,6 +67,7 @@ void DBGrid::followDataset()
     if (!ds || ds->controlsDisabled())
         return;
     fitColumns();
+    showSortIndicator();
     m_syncing = true;
     const int row = ds->active() ? ds->recNo() : -1;
     if (row < 0 || row >= m_model.rowCount()) {
@@ -98,6 +111,22 @@ void DBGrid::rowSelected(const QModelIndex& current)
     if (m_syncing || !ds || !current.isValid() || !ds->active() || ds->recNo() == current.row())
         return;
     guarded([&] { ds->moveTo(current.row()); });
+}
+
+// The arrow on the title of the column the rows are sorted by, pointing the way they go.
+void DBGrid::showSortIndicator()
+{
+    const QStringList spec = dataset()->sortSpec().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int section = -1;
+    for (int i = 0; i < m_model.columns().size() && !spec.isEmpty(); ++i)
+        if (m_model.columns().at(i).field.compare(spec.first(), Qt::CaseInsensitive) == 0)
+            section = i;
+    QHeaderView* h = horizontalHeader();
+    h->setSortIndicatorShown(section >= 0);
+    if (section >= 0)
+        h->setSortIndicator(section, spec.value(1).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0
+                                         ? Qt::DescendingOrder
+                                         : Qt::AscendingOrder);
 }
 
 void DBGrid::titleClicked(int section)

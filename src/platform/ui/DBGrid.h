@@ -3,6 +3,8 @@
 
 #include <QTableView>
 
+class QMenu;
+
 namespace ui {
 
 // A data grid on a dataset: titled columns, whole-row selection, read-only; the selected row
@@ -18,6 +20,8 @@ public:
     db::Dataset* dataset() const { return m_model.dataset(); }
     void setColumns(const QVector<db::Column>& columns);
     void addColumn(const QString& field, const QString& title, int width);
+    // The grid's context menu, made on first use and shown by a right click on the rows.
+    QMenu* contextMenu();
     // A click on a column title sorts the dataset by that column and goes back to its first row.
     void setSortOnTitleClick(bool on) { m_sortOnTitle = on; }
 
@@ -31,12 +35,14 @@ private:
     void followDataset();
     void fitColumns();
     void titleClicked(int section);
+    void showSortIndicator();
     void rowSelected(const QModelIndex& current);
 
     db::DatasetModel m_model;
     bool m_sortOnTitle = false;
     bool m_syncing = false;
     QString m_fitted; // what the widths were last fitted to: the rows' load and the columns' formats
+    QMenu* m_menu = nullptr;
 };
 
 } // namespace ui

@@ -20,7 +20,7 @@ QString valor(double v)
 // A report of 96 columns at 12 cpi whose pages start with the usual header titled `titulo`.
 report::Report relatorio(const QString& nome, const QString& titulo, const Cabecalho& c)
 {
-    return report::Report(definicao(nome, colunas, 12),
+    return report::Report(definicao(nome, colunas, 12, c),
                           [titulo, c](report::Report& r, int pagina) { cabecalho(r, pagina, titulo, c); });
 }
 
@@ -111,7 +111,7 @@ bool Despesas(db::Dataset& qryDespesas, db::MemTable& memDespesas, const Cabecal
         ControlesSuspensos resumoSolto(&memDespesas);
         qryDespesas.first();
         memDespesas.first();
-        report::Report RDprint2(definicao(QStringLiteral("Despesas"), colunas, 12), [c](report::Report& r, int pagina) {
+        report::Report RDprint2(definicao(QStringLiteral("Despesas"), colunas, 12, c), [c](report::Report& r, int pagina) {
             r.printCentred(1, colunas / 2, QStringLiteral("RELAÇÃO DE DESPESAS"), negrito12);
             carimbo(r, pagina, c);
             r.printLeft(4, 1, QStringLiteral("DATA"), negrito17);

@@ -132,7 +132,7 @@ void blocoDaFicha(report::Report& r, const db::Dataset& pedido, const Itens& ite
 // RDprint1 and RDprint3: one sheet report, its header titled `titulo` on every page.
 report::Report relatorioDeFichas(const QString& nome, const QString& titulo, const Cabecalho& c)
 {
-    return report::Report(definicao(nome, colunas, 20),
+    return report::Report(definicao(nome, colunas, 20, c),
                           [titulo, c](report::Report& r, int pagina) { cabecalho(r, pagina, titulo, c); });
 }
 

@@ -4,9 +4,10 @@
 
 namespace relatorios {
 
-report::Settings definicao(const QString& titulo, int colunas, int cpi)
+report::Settings definicao(const QString& titulo, int colunas, int cpi, const Cabecalho& c)
 {
-    return {.title = titulo, .columns = colunas, .pitch = cpi, .progress = true};
+    const QString arquivo = QStringList{titulo, c.rota, c.em.toString(QStringLiteral("yyyy-MM-dd"))}.join(QStringLiteral(" - "));
+    return {.title = titulo, .fileName = arquivo, .columns = colunas, .pitch = cpi, .progress = true};
 }
 
 void carimbo(report::Report& r, int pagina, const Cabecalho& c)

@@ -31,8 +31,8 @@ inline constexpr report::Style negrito17{.bold = true, .pitch = 17};
 inline const QString dinheiro = QStringLiteral("##,##0.00");
 
 // The settings every report shares (88 lines at 8 lines per inch, margins of 5), with its own title,
-// width and default pitch.
-report::Settings definicao(const QString& titulo, int colunas, int cpi);
+// width and default pitch; saved, it is proposed as "title - route - date".
+report::Settings definicao(const QString& titulo, int colunas, int cpi, const Cabecalho& c);
 
 // Lines 1 to 3 at the right end: "PÁGINA n de &page&", when and by whom.
 void carimbo(report::Report& r, int pagina, const Cabecalho& c);
