@@ -93,9 +93,9 @@ void DBEdit::typed()
     if (m_upper)
         upperCaseNow(this);
     // a masked edit left without a digit or letter holds only the mask's literals: nothing typed
-    const bool semTexto = !inputMask().isEmpty()
-                          && std::none_of(text().cbegin(), text().cend(), [](QChar c) { return c.isLetterOrNumber(); });
-    m_link.write(semTexto ? QString() : text());
+    const QString t = text();
+    const bool semTexto = !inputMask().isEmpty() && std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    m_link.write(semTexto ? QString() : t);
 }
 
 // --- DBMemo
