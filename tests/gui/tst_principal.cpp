@@ -4,6 +4,9 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Screens.h"
+#include "registries/uCadCliente.h"
+#include "registries/uCadProduto.h"
+#include "registries/uCadUsuario.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "app/uLogin.h"
 #include "app/uPrincipal.h"
@@ -300,6 +303,33 @@ private Q_SLOTS:
         QTest::mouseClick(principal->AdvGlowButton3, Qt::LeftButton);
         QVERIFY(aberta);
         QVERIFY(!frmPrestacaoDeContas);
+    }
+
+    void registryButtonsOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("Usuário") << "btnCadUsuario" << QStringLiteral("CADASTRO DE USUÁRIO");
+        QTest::newRow("Clientes") << "btnCadCliente" << "CADASTRO DE CLIENTES";
+        QTest::newRow("Produtos") << "btnCadProduto" << "CADASTRO DE PRODUTOS";
+    }
+    void registryButtonsOpenTheirScreens()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, titulo);
+        abre("ADMIN", "admin");
+        QString vista;
+        QTimer::singleShot(0, [&] {
+            auto* tela = qobject_cast<TfrmCadastro*>(QApplication::activeModalWidget());
+            QVERIFY(tela);
+            vista = tela->windowTitle();
+            QCOMPARE(tela->parentWidget(), principal.get());
+            QVERIFY(frmCadUsuario == tela || frmCadCliente == tela || frmCadProduto == tela);
+            tela->btnSair->click();
+        });
+        QTest::mouseClick(principal->findChild<ui::GlowButton*>(botao), Qt::LeftButton);
+        QCOMPARE(vista, titulo);
+        QVERIFY(!frmCadUsuario && !frmCadCliente && !frmCadProduto);
     }
 
     void aScreenOpenedTwiceIsFresh()
