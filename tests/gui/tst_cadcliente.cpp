@@ -317,7 +317,11 @@ private Q_SLOTS:
         // a shown customer shows its state, city and seller
         QCOMPARE(w.dblUF->currentText(), "PB");
         QCOMPARE(w.dblCidade->currentText(), "Patos");
-        QCOMPARE(w.dblVendedores->currentText(), "JOÃO BATISTA");
+        QCOMPARE(w.dblVendedores->currentText(), QStringLiteral("JOÃO BATISTA"));
+        // the boxes turned off and on again keep what they show
+        w.btnAlterar->click();
+        w.btnCancelar->click();
+        QCOMPARE(w.dblCidade->currentText(), "Patos");
         w.btnAlterar->click();
         entrada::escolhePorTeclado(w.dblUF, "RN");
         QCOMPARE(w.dblCidade->count(), 2);

@@ -4,6 +4,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QScopedValueRollback>
+#include <QAbstractItemView>
 #include <QTimer>
 #include <algorithm>
 
@@ -218,8 +219,10 @@ void DBLookupComboBox::chosen(int index)
 // a choice (Esc, a click outside) reports nothing and closes up when control returns to the loop.
 void DBLookupComboBox::hidePopup()
 {
+    // the box also closes a list that is not shown (when it is disabled, for one): no close-up then
+    const bool aberta = view()->isVisible();
     QComboBox::hidePopup();
-    if (m_hiding)
+    if (m_hiding || !aberta)
         return;
     m_closeUpPending = true;
     QTimer::singleShot(0, this, [this] { raiseCloseUp(); });
