@@ -7,38 +7,16 @@
 //
 // DBDIR is the folder of a server started by scripts/db (its env and app-password are read).
 #include "Bancada.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "registries/uCadCliente.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTextStream>
-
-namespace {
 
 using bancada::median;
 using bancada::millisecondsOf;
-
-qint64 runRaw(const QString& statement)
-{
-    QSqlQuery q(db::connection());
-    q.setForwardOnly(true);
-    if (!q.exec(statement))
-        throw db::DbError(q.lastError());
-    qint64 cells = 0;
-    const int columns = q.record().count();
-    while (q.next())
-        for (int c = 0; c < columns; ++c)
-            cells += q.value(c).isValid();
-    return cells;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,12 +37,12 @@ int main(int argc, char** argv)
             << w.DBGrid1->model()->rowCount() << " grid rows" << Qt::endl;
         for (int i = 0; i < 2; ++i) { // warm the server's caches and the driver
             w.btnPesquisarClick();
-            runRaw(statement);
+            bancada::readRaw(statement);
         }
         QVector<double> layer, raw;
         for (int i = 0; i < o.rounds; ++i) { // interleaved, so drift of the machine hits both alike
             layer.append(millisecondsOf([&] { w.btnPesquisarClick(); }));
-            raw.append(millisecondsOf([&] { runRaw(statement); }));
+            raw.append(millisecondsOf([&] { bancada::readRaw(statement); }));
         }
         const double l = median(layer), r = median(raw);
         out << QString::asprintf("customer search:  %.2f ms (median of %d)\n", l, o.rounds)

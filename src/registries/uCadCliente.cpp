@@ -126,10 +126,6 @@ void TfrmCadCliente::montaDetalhes()
     edtComplemento = edit("edtComplemento", "complemento", 100);
 
     QGridLayout* g = gradeRegistro();
-    const auto campo = [&](const QString& titulo, QWidget* controle, int linha, int coluna, int largura = 1) {
-        g->addWidget(rotulo(titulo), linha, coluna, 1, largura);
-        g->addWidget(controle, linha + 1, coluna, 1, largura);
-    };
     campo(QStringLiteral("NOME"), edtNome, 2, 0, 2);
     campo(QStringLiteral("CPF"), edtCPF, 4, 0);
     campo(QStringLiteral("CONTATO"), edtContato1, 6, 0);

@@ -45,10 +45,6 @@ TfrmCadProduto::TfrmCadProduto(QWidget* parent)
     dblFornecedor->setDataField(qryProduto, QStringLiteral("idFornecedor"));
 
     QGridLayout* g = gradeRegistro();
-    const auto campo = [&](const QString& titulo, QWidget* controle, int linha, int coluna, int largura = 1) {
-        g->addWidget(rotulo(titulo), linha, coluna, 1, largura);
-        g->addWidget(controle, linha + 1, coluna, 1, largura);
-    };
     campo(QStringLiteral("NOME:"), edtNome, 2, 0, 3);
     campo(QStringLiteral("PREÇO DE CUSTO:"), edtPrecoC, 4, 0);
     campo(QStringLiteral("PRECO DE VENDA:"), edtPrecoV, 4, 1);

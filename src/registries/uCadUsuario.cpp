@@ -70,10 +70,6 @@ void TfrmCadUsuario::montaCadastro()
     edtLoja = edit("edtLoja", "loja", 50);
 
     QGridLayout* g = gradeRegistro();
-    const auto campo = [&](const QString& titulo, QWidget* controle, int linha, int coluna, int largura = 1) {
-        g->addWidget(rotulo(titulo), linha, coluna, 1, largura);
-        g->addWidget(controle, linha + 1, coluna, 1, largura);
-    };
     campo(QStringLiteral("NOME"), edtNome, 2, 0, 3);
     campo(QStringLiteral("LOGIN"), edtLogin, 4, 0);
     campo(QStringLiteral("SENHA"), edtSenha, 4, 1);

@@ -122,6 +122,12 @@ void TfrmCadastro::codigoEAtivo(const QString& titulo)
     m_gradeRegistro->addWidget(chkAtivo, 1, 1);
 }
 
+void TfrmCadastro::campo(const QString& titulo, QWidget* controle, int linha, int coluna, int largura)
+{
+    m_gradeRegistro->addWidget(rotulo(titulo), linha, coluna, 1, largura);
+    m_gradeRegistro->addWidget(controle, linha + 1, coluna, 1, largura);
+}
+
 QStringList TfrmCadastro::sqlDoRegistro(const QString& id) const
 {
     return {QStringLiteral("select * from ") + m_tabela, QStringLiteral("where id=") + id};

@@ -96,6 +96,8 @@ protected:
     // The code (read-only, under `titulo`) and the "ATIVO" check box, on the first two rows of
     // the record tab.
     void codigoEAtivo(const QString& titulo = QStringLiteral("CÓDIGO"));
+    // A control on the record tab under its caption: caption on row `linha`, control below it.
+    void campo(const QString& titulo, QWidget* controle, int linha, int coluna, int largura = 1);
     // A bold caption for a control, in the window's style.
     QLabel* rotulo(const QString& texto, QWidget* parent = nullptr) const;
 

@@ -1,4 +1,5 @@
 #include "Entrada.h"
+#include "Pesquisa.h"
 #include "TestDb.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -34,10 +35,7 @@ const char* const kCadastros =
 
 QStringList nomes(const db::Dataset* ds)
 {
-    QStringList out;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->displayText(r, ds->fieldIndex("nome"));
-    return out;
+    return coluna(ds, "nome");
 }
 
 int clientes()

@@ -1,4 +1,5 @@
 #include "Entrada.h"
+#include "Pesquisa.h"
 #include "TestDb.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -18,14 +19,6 @@ const char* const kProdutos =
     " values (1, 'TOALHA', 5.25, 12.5, 1, 'T1', '', 1, '2025-02-10', 1),"
     " (2, 'PANELA', 1234.5, 2500, 2, 'P1', '', 1, '2025-02-11', 1),"
     " (3, 'SEM FORNECEDOR', 1, 2, 9, 'S1', '', 1, '2025-02-12', 0)";
-
-QStringList coluna(const db::Dataset* ds, const QString& campo)
-{
-    QStringList out;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->displayText(r, ds->fieldIndex(campo));
-    return out;
-}
 
 void carrega(TfrmCadProduto& w, const QString& nome)
 {

@@ -1,4 +1,5 @@
 #include "Entrada.h"
+#include "Pesquisa.h"
 #include "TestDb.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -18,14 +19,6 @@ const char* const kUsuarios =
     " (2, 'JOÃO BATISTA', 'JOAO', 'J1', 'MATRIZ', 5, 1),"
     " (3, 'ANA LIMA', 'ANA', 'A1', 'FILIAL', 5, 0),"
     " (4, 'ZECA ESTRANHO', 'ZECA', 'Z1', 'FILIAL', 5, 7)";
-
-QStringList coluna(const db::Dataset* ds, const QString& campo)
-{
-    QStringList out;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->displayText(r, ds->fieldIndex(campo));
-    return out;
-}
 
 void carrega(TfrmCadUsuario& w, const QString& nome)
 {
