@@ -1,5 +1,6 @@
 #pragma once
 // What the benchmarks share: the settings of a server started by scripts/db, medians and timings.
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "settlement/Settlement.h"
@@ -9,6 +10,9 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVector>
 
 #include <algorithm>
@@ -75,6 +79,31 @@ inline void searchRoute(Settlement& s, const Options& o)
     if (!s.temRota())
         throw db::DbError(QStringLiteral("the database has no route"));
     s.Pesquisar();
+}
+
+// Runs a statement straight on the shared connection, forward-only, reading every value of every
+// row; returns how many values were read.
+inline qint64 readRaw(const QString& text, const QVariantList& values = {})
+{
+    QSqlQuery q(db::connection());
+    q.setForwardOnly(true);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(text);
+    } else {
+        ok = q.prepare(text);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok)
+        throw db::DbError(q.lastError());
+    qint64 cells = 0;
+    const int columns = q.record().count();
+    while (q.next())
+        for (int c = 0; c < columns; ++c)
+            cells += q.value(c).isValid();
+    return cells;
 }
 
 inline double median(QVector<double> v)

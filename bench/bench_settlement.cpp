@@ -70,25 +70,8 @@ QVector<Statement> statementsOf(Settlement& s)
 qint64 runRaw(const QVector<Statement>& statements)
 {
     qint64 cells = 0;
-    for (const Statement& st : statements) {
-        QSqlQuery q(db::connection());
-        q.setForwardOnly(true);
-        bool ok;
-        if (st.values.isEmpty()) {
-            ok = q.exec(st.text);
-        } else {
-            ok = q.prepare(st.text);
-            for (const QVariant& v : st.values)
-                q.addBindValue(v);
-            ok = ok && q.exec();
-        }
-        if (!ok)
-            throw db::DbError(q.lastError());
-        const int columns = q.record().count();
-        while (q.next())
-            for (int c = 0; c < columns; ++c)
-                cells += q.value(c).isValid();
-    }
+    for (const Statement& st : statements)
+        cells += bancada::readRaw(st.text, st.values);
     return cells;
 }
 

@@ -15,6 +15,9 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Prompt.h"
+#include "registries/uCadCliente.h"
+#include "registries/uCadProduto.h"
+#include "registries/uCadUsuario.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
@@ -124,6 +127,19 @@ QPixmap relatorio(const Sessao& s, void (TfrmPrestacaoDeContas::*imprime)())
     return QPixmap::fromImage(pagina);
 }
 
+// A registry on its list or, given a name from its list, with that record loaded as a double
+// click loads it.
+template <class Tela> QPixmap cadastro(const Sessao& s, const QString& nome = {})
+{
+    Tela w(&s.principal);
+    if (!nome.isEmpty()) {
+        if (!w.qryLista->locate(QStringLiteral("nome"), nome))
+            throw db::DbError(QStringLiteral("sem \"%1\" na lista").arg(nome));
+        w.DBGrid1DblClick();
+    }
+    return foto(w);
+}
+
 const struct {
     const char* nome;
     QPixmap (*render)(const Sessao&);
@@ -139,6 +155,12 @@ const struct {
     {"prestacao-despesas", [](const Sessao& s) { return prestacao(s, 6); }},
     {"prestacao-resultado", [](const Sessao& s) { return prestacao(s, 7); }},
     {"prestacao-diario", [](const Sessao& s) { return prestacao(s, 8); }},
+    {"cadcliente-lista", [](const Sessao& s) { return cadastro<TfrmCadCliente>(s); }},
+    {"cadcliente-detalhes", [](const Sessao& s) { return cadastro<TfrmCadCliente>(s, QStringLiteral("WELLINGTON DA COSTA LIMA")); }},
+    {"cadusuario-lista", [](const Sessao& s) { return cadastro<TfrmCadUsuario>(s); }},
+    {"cadusuario-cadastro", [](const Sessao& s) { return cadastro<TfrmCadUsuario>(s, QStringLiteral("JOÃO BATISTA PEREIRA")); }},
+    {"cadproduto-lista", [](const Sessao& s) { return cadastro<TfrmCadProduto>(s); }},
+    {"cadproduto-cadastro", [](const Sessao& s) { return cadastro<TfrmCadProduto>(s, QStringLiteral("EDREDOM CASAL DUPLA FACE")); }},
     {"relatorio-prestacao", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::AdvGlowButton4Click); }},
 };
 

@@ -65,7 +65,7 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     Label3 = label(this, "Label3", QStringLiteral("Senha:"), {50, 102, 75, 28}, 9, false);
     ValorNome = edit(this, "ValorNome", {125, 68, 210, 28});
     ValorNome->setMaxLength(15);
-    ui::upperCaseInput(ValorNome);
+    ui::upperCaseWhileTyping(ValorNome);
     ValorSenha = edit(this, "ValorSenha", {125, 102, 210, 28});
     ValorSenha->setEchoMode(QLineEdit::Password);
     ValorSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

@@ -12,6 +12,9 @@
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
 #include "orders/uPedidos.h"
+#include "registries/uCadCliente.h"
+#include "registries/uCadProduto.h"
+#include "registries/uCadUsuario.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
 #include "app/uLogin.h"
@@ -191,6 +194,9 @@ void TfrmPrincipal::criaBarra()
     btnCadCliente = botao("btnCadCliente", QStringLiteral("Clientes"), Pictogram::Customers);
     btnCadProduto = botao("btnCadProduto", CadProd->text(), Pictogram::Product);
     btnCadProduto->setDefaultAction(CadProd);
+    connect(CadUsuario, &QAction::triggered, this, ui::guard([this] { ui::openScreen(this, frmCadUsuario); }));
+    connect(btnCadCliente, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadCliente); }));
+    connect(CadProd, &QAction::triggered, this, ui::guard([this] { ui::openScreen(this, frmCadProduto); }));
     btnCadVeiculos = botao("btnCadVeiculos", QStringLiteral("Veiculos"), Pictogram::Vehicle);
     btnCadRotas = botao("btnCadRotas", QStringLiteral("Rotas"), Pictogram::Route);
     AdvGlowButton1 = botao("AdvGlowButton1", QStringLiteral("Pedidos"), Pictogram::Orders);

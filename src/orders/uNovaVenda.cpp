@@ -6,6 +6,8 @@
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "shell/Componentes.h"
+#include "platform/ui/Screens.h"
+#include "registries/uCadCliente.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -278,6 +280,7 @@ void TfrmNovaVenda::ligaEventos()
     clique(btnCancelar, &TfrmNovaVenda::btnCancelarClick);
     clique(btnInserir, &TfrmNovaVenda::btnInserirClick);
     clique(btnAtualizar, &TfrmNovaVenda::btnAtualizarClick);
+    connect(AdvGlowButton1, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadCliente); }));
     connect(btnSair, &QAbstractButton::clicked, this, [this] { close(); });
     connect(Excluir1, &QAction::triggered, this, ui::guard([this] { Excluir1Click(); }));
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,

@@ -99,7 +99,7 @@ void TfrmPedidos::montaBarra()
     Panel1->setFixedHeight(52);
     btnPesquisar = componentes::botao(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), ImagensHot.value(5));
     Edit1 = nomeado(new QLineEdit, "Edit1");
-    ui::upperCaseInput(Edit1);
+    ui::upperCaseWhileTyping(Edit1);
     Edit1->setFixedWidth(190);
     Label4 = nomeado(new QLabel(QStringLiteral("PESQUISA")), "Label4");
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -5,6 +5,9 @@
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Screens.h"
 #include "orders/uPedidos.h"
+#include "registries/uCadCliente.h"
+#include "registries/uCadProduto.h"
+#include "registries/uCadUsuario.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "app/uLogin.h"
 #include "app/uPrincipal.h"
@@ -294,6 +297,33 @@ private Q_SLOTS:
         abre("ADMIN", "admin");
         abreELeva(principal->AdvGlowButton3, frmPrestacaoDeContas);
         abreELeva(principal->AdvGlowButton1, frmPedidos);
+    }
+
+    void registryButtonsOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("Usuário") << "btnCadUsuario" << QStringLiteral("CADASTRO DE USUÁRIO");
+        QTest::newRow("Clientes") << "btnCadCliente" << "CADASTRO DE CLIENTES";
+        QTest::newRow("Produtos") << "btnCadProduto" << "CADASTRO DE PRODUTOS";
+    }
+    void registryButtonsOpenTheirScreens()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, titulo);
+        abre("ADMIN", "admin");
+        QString vista;
+        QTimer::singleShot(0, [&] {
+            auto* tela = qobject_cast<TfrmCadastro*>(QApplication::activeModalWidget());
+            QVERIFY(tela);
+            vista = tela->windowTitle();
+            QCOMPARE(tela->parentWidget(), principal.get());
+            QVERIFY(frmCadUsuario == tela || frmCadCliente == tela || frmCadProduto == tela);
+            tela->btnSair->click();
+        });
+        QTest::mouseClick(principal->findChild<ui::GlowButton*>(botao), Qt::LeftButton);
+        QCOMPARE(vista, titulo);
+        QVERIFY(!frmCadUsuario && !frmCadCliente && !frmCadProduto);
     }
 
     void aScreenOpenedTwiceIsFresh()

@@ -97,9 +97,9 @@ inline void duploCliqueLinha(QAbstractItemView* grade, int linha, int coluna = 0
 
 // A right click on a row as the window system reports it: the press selects the row, then the
 // context menu is asked for. Returns the menu that opened, if any.
-inline QMenu* menuDaLinha(QAbstractItemView* grade, int linha)
+inline QMenu* menuDaLinha(QAbstractItemView* grade, int linha, int coluna = 0)
 {
-    const QPoint p = centroDaCelula(grade, linha);
+    const QPoint p = centroDaCelula(grade, linha, coluna);
     QTest::mouseClick(grade->viewport(), Qt::RightButton, {}, p);
     QContextMenuEvent pedido(QContextMenuEvent::Mouse, p, grade->viewport()->mapToGlobal(p));
     QSpontaneKeyEvent::setSpontaneous(&pedido);
@@ -138,13 +138,24 @@ inline void clicaTitulo(QTableView* grade, int coluna)
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
 }
 
+// Types `texto` key by key into `w`, accented letters too (QTest::keyClicks takes ASCII only).
+inline void teclas(QWidget* w, const QString& texto)
+{
+    for (QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Replaces the text of an edit as typed: focus, select all, delete, type.
 inline void digita(QLineEdit* edit, const QString& texto)
 {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, texto);
+    teclas(edit, texto);
 }
 
 // Types `data` into a date picker: its day selected, the digits of day, month and year, each

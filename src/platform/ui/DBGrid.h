@@ -11,6 +11,8 @@ namespace ui {
 // is the dataset's current row both ways. Enter and a double click raise activated().
 // A column's width is a minimum: whenever the rows or their formats change, each column widens to
 // show its whole title and its widest value.
+// Made editable, it selects single cells and a key typed on a cell edits it in place (columns
+// marked readOnly excepted): the row enters editing and is posted when the cursor leaves it.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -24,6 +26,10 @@ public:
     QMenu* contextMenu();
     // A click on a column title sorts the dataset by that column and goes back to its first row.
     void setSortOnTitleClick(bool on) { m_sortOnTitle = on; }
+    void setEditable(bool on, bool upperCase = false);
+    bool upperCaseEditing() const { return m_upperCase; }
+    // Writes what was typed into a cell to the dataset's row; errors show in the error box.
+    void writeCell(const QModelIndex& cell, const QString& text);
 
 Q_SIGNALS:
     void activated();
@@ -43,6 +49,7 @@ private:
     bool m_syncing = false;
     QString m_fitted; // what the widths were last fitted to: the rows' load and the columns' formats
     QMenu* m_menu = nullptr;
+    bool m_upperCase = false;
 };
 
 } // namespace ui

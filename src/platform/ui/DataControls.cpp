@@ -3,32 +3,12 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Guard.h"
 
-#include <QDate>
-#include <QLocale>
 #include <QScopedValueRollback>
+#include <QAbstractItemView>
 #include <QTimer>
-#include <QValidator>
+#include <algorithm>
 
 namespace ui {
-
-namespace {
-
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-} // namespace
-
-void upperCaseInput(QLineEdit* edit)
-{
-    edit->setValidator(new UpperCase(edit));
-}
 
 FieldLink::FieldLink(QObject* owner, std::function<void()> show) : QObject(owner), m_show(std::move(show)) {}
 
@@ -102,7 +82,7 @@ void FieldLink::write(const QVariant& v)
         if (!m_ds->editing())
             m_ds->edit();
         const db::FieldKind kind = m_ds->fieldDef(m_ds->fieldIndex(m_field)).kind;
-        m_ds->setValue(m_field, v.typeId() == QMetaType::QString ? fromText(v.toString(), kind) : v);
+        m_ds->setValue(m_field, v.typeId() == QMetaType::QString ? db::valueFromText(v.toString(), kind) : v);
     });
     m_writing = false;
 }
@@ -128,14 +108,29 @@ void DBEdit::show()
     setText(editing && !regional ? v.toString() : m_link.displayText());
 }
 
-void DBEdit::typed(const QString& text)
+void upperCaseNow(QLineEdit* edit)
 {
-    if (m_upper && text != text.toUpper()) {
-        const int pos = cursorPosition();
-        setText(text.toUpper());
-        setCursorPosition(pos);
-    }
-    m_link.write(this->text());
+    const QString text = edit->text();
+    if (text == text.toUpper())
+        return;
+    const int pos = edit->cursorPosition();
+    edit->setText(text.toUpper());
+    edit->setCursorPosition(pos);
+}
+
+void upperCaseWhileTyping(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { upperCaseNow(edit); });
+}
+
+void DBEdit::typed()
+{
+    if (m_upper)
+        upperCaseNow(this);
+    // a masked edit left without a digit or letter holds only the mask's literals: nothing typed
+    const QString t = text();
+    const bool semTexto = !inputMask().isEmpty() && std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    m_link.write(semTexto ? QString() : t);
 }
 
 // --- DBMemo
@@ -258,8 +253,10 @@ void DBLookupComboBox::chosen(int index)
 // a choice (Esc, a click outside) reports nothing and closes up when control returns to the loop.
 void DBLookupComboBox::hidePopup()
 {
+    // the box also closes a list that is not shown (when it is disabled, for one): no close-up then
+    const bool aberta = view()->isVisible();
     QComboBox::hidePopup();
-    if (m_hiding)
+    if (m_hiding || !aberta)
         return;
     m_closeUpPending = true;
     QTimer::singleShot(0, this, [this] { raiseCloseUp(); });

@@ -33,8 +33,10 @@ private:
     bool m_writing = false;
 };
 
-// Whatever is typed or pasted into `edit` shows in upper case.
-void upperCaseInput(QLineEdit* edit);
+// Typed text in capitals: converts what the edit holds now, keeping the cursor where it was...
+void upperCaseNow(QLineEdit* edit);
+// ...or everything typed into it from now on.
+void upperCaseWhileTyping(QLineEdit* edit);
 
 class DBEdit : public QLineEdit {
     Q_OBJECT
@@ -45,7 +47,7 @@ public:
 
 private:
     void show();
-    void typed(const QString& text);
+    void typed();
     FieldLink m_link;
     bool m_upper = false;
 };
