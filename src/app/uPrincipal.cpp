@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
+#include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
 #include "app/uLogin.h"
@@ -199,6 +200,8 @@ void TfrmPrincipal::criaBarra()
     connect(AdvGlowButton3, &QAbstractButton::clicked, this,
             ui::guard([this] { ui::openScreen(this, frmPrestacaoDeContas); }));
     AdvGlowButton4 = botao("AdvGlowButton4", QStringLiteral("Manutenção"), Pictogram::Maintenance);
+    connect(AdvGlowButton4, &QAbstractButton::clicked, this,
+            ui::guard([this] { ui::openScreen(this, frmManutencaoCadastro); }));
     barra->addStretch(1);
     btnLogoff = botao("btnLogoff", QStringLiteral("Logoff"), Pictogram::Session);
     btnLogoff->setMaximumWidth(170); // it shows the user's name: wider than a caption, up to a point

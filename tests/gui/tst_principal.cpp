@@ -4,6 +4,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Screens.h"
+#include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "app/uLogin.h"
 #include "app/uPrincipal.h"
@@ -320,6 +321,36 @@ private Q_SLOTS:
             QVERIFY(!primeira);
         }
         QCOMPARE(vistos, QStringList({"", ""}));
+    }
+
+    // Not gated by level: an auxiliary user opens them too.
+    void registryButtonsOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("tela");
+        QTest::newRow("Manutenção") << "AdvGlowButton4" << "TfrmManutencaoCadastro";
+    }
+    void registryButtonsOpenTheirScreens()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, tela);
+        abre("AUX", "aux");
+        QPointer<QWidget> aberta;
+        QString classe;
+        bool guardada = false;
+        QTimer::singleShot(0, [&] {
+            aberta = QApplication::activeModalWidget();
+            if (!aberta)
+                return;
+            classe = QLatin1String(aberta->metaObject()->className());
+            guardada = aberta->isVisible() && aberta->parentWidget() == principal.get() && aberta == frmManutencaoCadastro;
+            aberta->close();
+        });
+        QTest::mouseClick(principal->findChild<QAbstractButton*>(botao), Qt::LeftButton);
+        QCOMPARE(classe, tela);
+        QVERIFY(guardada);
+        QVERIFY(!aberta);
+        QVERIFY(!frmManutencaoCadastro);
     }
 
 private:
