@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
+#include "registries/uCadVeiculo.h"
 #include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
@@ -192,6 +193,7 @@ void TfrmPrincipal::criaBarra()
     btnCadProduto = botao("btnCadProduto", CadProd->text(), Pictogram::Product);
     btnCadProduto->setDefaultAction(CadProd);
     btnCadVeiculos = botao("btnCadVeiculos", QStringLiteral("Veiculos"), Pictogram::Vehicle);
+    connect(btnCadVeiculos, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadVeiculo); }));
     btnCadRotas = botao("btnCadRotas", QStringLiteral("Rotas"), Pictogram::Route);
     AdvGlowButton1 = botao("AdvGlowButton1", QStringLiteral("Pedidos"), Pictogram::Orders);
     AdvGlowButton2 = botao("AdvGlowButton2", QStringLiteral("Despesas"), Pictogram::Expenses);

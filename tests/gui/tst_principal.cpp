@@ -4,6 +4,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Screens.h"
+#include "registries/uCadVeiculo.h"
 #include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "app/uLogin.h"
@@ -328,6 +329,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("tela");
+        QTest::newRow("Veiculos") << "btnCadVeiculos" << "TfrmCadVeiculo";
         QTest::newRow("Manutenção") << "AdvGlowButton4" << "TfrmManutencaoCadastro";
     }
     void registryButtonsOpenTheirScreens()
@@ -343,14 +345,15 @@ private Q_SLOTS:
             if (!aberta)
                 return;
             classe = QLatin1String(aberta->metaObject()->className());
-            guardada = aberta->isVisible() && aberta->parentWidget() == principal.get() && aberta == frmManutencaoCadastro;
+            guardada = aberta->isVisible() && aberta->parentWidget() == principal.get()
+                       && (aberta == frmCadVeiculo || aberta == frmManutencaoCadastro);
             aberta->close();
         });
         QTest::mouseClick(principal->findChild<QAbstractButton*>(botao), Qt::LeftButton);
         QCOMPARE(classe, tela);
         QVERIFY(guardada);
         QVERIFY(!aberta);
-        QVERIFY(!frmManutencaoCadastro);
+        QVERIFY(!frmCadVeiculo && !frmManutencaoCadastro);
     }
 
 private:
