@@ -13,6 +13,8 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Prompt.h"
+#include "registries/uCadVeiculo.h"
+#include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
@@ -101,6 +103,27 @@ QPixmap relatorio(const Sessao& s, void (TfrmPrestacaoDeContas::*imprime)())
     return QPixmap::fromImage(pagina);
 }
 
+// The vehicle list, or the record tab with the first vehicle taken by Editar (nothing is saved).
+QPixmap veiculos(const Sessao& s, bool registro)
+{
+    TfrmCadVeiculo w(&s.principal);
+    if (registro) {
+        w.qryLista->first();
+        w.DBGrid1DblClick();
+        w.btnAlterarClick();
+    }
+    return foto(w);
+}
+
+// The maintenance window after a run over the cities, rolled back.
+QPixmap manutencao(const Sessao& s)
+{
+    db::Transaction nadaFica;
+    TfrmManutencaoCadastro w(&s.principal);
+    w.AdvGlowButton2Click();
+    return foto(w);
+}
+
 const struct {
     const char* nome;
     QPixmap (*render)(const Sessao&);
@@ -114,6 +137,9 @@ const struct {
     {"prestacao-despesas", [](const Sessao& s) { return prestacao(s, 6); }},
     {"prestacao-resultado", [](const Sessao& s) { return prestacao(s, 7); }},
     {"prestacao-diario", [](const Sessao& s) { return prestacao(s, 8); }},
+    {"veiculos-lista", [](const Sessao& s) { return veiculos(s, false); }},
+    {"veiculos-cadastro", [](const Sessao& s) { return veiculos(s, true); }},
+    {"manutencao", manutencao},
     {"relatorio-prestacao", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::AdvGlowButton4Click); }},
 };
 

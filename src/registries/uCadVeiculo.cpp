@@ -40,6 +40,7 @@ TfrmCadVeiculo::TfrmCadVeiculo(QWidget* parent)
 void TfrmCadVeiculo::montaRegistro()
 {
     codigoEAtivo(QStringLiteral("ID:"));
+    lblCodigo->setMaximumWidth(90);
     const auto edit = [this](const char* nome, const QString& campo, int tamanho) {
         auto* e = new ui::DBEdit(abaRegistro);
         e->setObjectName(QLatin1String(nome));
