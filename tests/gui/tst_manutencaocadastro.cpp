@@ -188,12 +188,7 @@ private Q_SLOTS:
 
     // Leaving during a run stops it after the row being written, and the window closes with
     // the rows before it rewritten and the others as they were; a waiting run never starts.
-    void closingDuringARunStopsAfterTheRowBeingWritten_data()
-    {
-        QTest::addColumn<bool>("porTecla");
-        QTest::newRow("Sair") << false;
-        QTest::newRow("Esc") << true;
-    }
+    void closingDuringARunStopsAfterTheRowBeingWritten_data() { closingWithoutARun_data(); }
     void closingDuringARunStopsAfterTheRowBeingWritten()
     {
         QFETCH(bool, porTecla);
