@@ -13,6 +13,9 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Prompt.h"
+#include "registries/uCadCliente.h"
+#include "registries/uCadProduto.h"
+#include "registries/uCadUsuario.h"
 #include "registries/uCadVeiculo.h"
 #include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
@@ -103,15 +106,26 @@ QPixmap relatorio(const Sessao& s, void (TfrmPrestacaoDeContas::*imprime)())
     return QPixmap::fromImage(pagina);
 }
 
-// The vehicle list, or the record tab with the first vehicle taken by Editar (nothing is saved).
-QPixmap veiculos(const Sessao& s, bool registro)
+// A registry on its list or, given a name from its list, with that record loaded as a double
+// click loads it.
+template <class Tela> QPixmap cadastro(const Sessao& s, const QString& nome = {})
+{
+    Tela w(&s.principal);
+    if (!nome.isEmpty()) {
+        if (!w.qryLista->locate(QStringLiteral("nome"), nome))
+            throw db::DbError(QStringLiteral("sem \"%1\" na lista").arg(nome));
+        w.DBGrid1DblClick();
+    }
+    return foto(w);
+}
+
+// The first vehicle of the list taken by Editar (nothing is saved).
+QPixmap veiculoEmEdicao(const Sessao& s)
 {
     TfrmCadVeiculo w(&s.principal);
-    if (registro) {
-        w.qryLista->first();
-        w.DBGrid1DblClick();
-        w.btnAlterarClick();
-    }
+    w.qryLista->first();
+    w.DBGrid1DblClick();
+    w.btnAlterarClick();
     return foto(w);
 }
 
@@ -137,8 +151,14 @@ const struct {
     {"prestacao-despesas", [](const Sessao& s) { return prestacao(s, 6); }},
     {"prestacao-resultado", [](const Sessao& s) { return prestacao(s, 7); }},
     {"prestacao-diario", [](const Sessao& s) { return prestacao(s, 8); }},
-    {"veiculos-lista", [](const Sessao& s) { return veiculos(s, false); }},
-    {"veiculos-cadastro", [](const Sessao& s) { return veiculos(s, true); }},
+    {"cadcliente-lista", [](const Sessao& s) { return cadastro<TfrmCadCliente>(s); }},
+    {"cadcliente-detalhes", [](const Sessao& s) { return cadastro<TfrmCadCliente>(s, QStringLiteral("WELLINGTON DA COSTA LIMA")); }},
+    {"cadusuario-lista", [](const Sessao& s) { return cadastro<TfrmCadUsuario>(s); }},
+    {"cadusuario-cadastro", [](const Sessao& s) { return cadastro<TfrmCadUsuario>(s, QStringLiteral("JOÃO BATISTA PEREIRA")); }},
+    {"cadproduto-lista", [](const Sessao& s) { return cadastro<TfrmCadProduto>(s); }},
+    {"cadproduto-cadastro", [](const Sessao& s) { return cadastro<TfrmCadProduto>(s, QStringLiteral("EDREDOM CASAL DUPLA FACE")); }},
+    {"veiculos-lista", [](const Sessao& s) { return cadastro<TfrmCadVeiculo>(s); }},
+    {"veiculos-cadastro", veiculoEmEdicao},
     {"manutencao", manutencao},
     {"relatorio-prestacao", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::AdvGlowButton4Click); }},
 };

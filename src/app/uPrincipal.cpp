@@ -11,6 +11,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
+#include "registries/uCadCliente.h"
+#include "registries/uCadProduto.h"
+#include "registries/uCadUsuario.h"
 #include "registries/uCadVeiculo.h"
 #include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
@@ -192,6 +195,9 @@ void TfrmPrincipal::criaBarra()
     btnCadCliente = botao("btnCadCliente", QStringLiteral("Clientes"), Pictogram::Customers);
     btnCadProduto = botao("btnCadProduto", CadProd->text(), Pictogram::Product);
     btnCadProduto->setDefaultAction(CadProd);
+    connect(CadUsuario, &QAction::triggered, this, ui::guard([this] { ui::openScreen(this, frmCadUsuario); }));
+    connect(btnCadCliente, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadCliente); }));
+    connect(CadProd, &QAction::triggered, this, ui::guard([this] { ui::openScreen(this, frmCadProduto); }));
     btnCadVeiculos = botao("btnCadVeiculos", QStringLiteral("Veiculos"), Pictogram::Vehicle);
     connect(btnCadVeiculos, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadVeiculo); }));
     btnCadRotas = botao("btnCadRotas", QStringLiteral("Rotas"), Pictogram::Route);

@@ -27,4 +27,9 @@ QString tipoLanc(int tipoLanc)
     return tiposDespesa().value(tipoLanc);
 }
 
+QList<std::pair<int, QString>> niveis()
+{
+    return {{nivelSuper, QStringLiteral("SUPER")}, {2, QStringLiteral("AUXILIAR")}, {nivelVendedor, QStringLiteral("VENDEDOR")}};
+}
+
 } // namespace codigos

@@ -5,6 +5,8 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Screens.h"
+#include "registries/uCadCliente.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -289,6 +291,7 @@ void TfrmNovaVenda::ligaEventos()
     clique(btnCancelar, &TfrmNovaVenda::btnCancelarClick);
     clique(btnInserir, &TfrmNovaVenda::btnInserirClick);
     clique(btnAtualizar, &TfrmNovaVenda::btnAtualizarClick);
+    connect(AdvGlowButton1, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadCliente); }));
     connect(btnSair, &QAbstractButton::clicked, this, [this] { close(); });
     connect(Excluir1, &QAction::triggered, this, ui::guard([this] { Excluir1Click(); }));
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,

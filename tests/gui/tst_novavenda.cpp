@@ -1,6 +1,7 @@
 #include "Entrada.h"
 #include "TestDb.h"
 #include "orders/uNovaVenda.h"
+#include "registries/uCadCliente.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -315,6 +316,39 @@ private Q_SLOTS:
         f.btnAtualizar->click();
         QVERIFY(f.DBLookupComboBox2->findText("ZULMIRA COSTA") >= 0);
         QCOMPARE(f.DBLookupComboBox2->findText("OUTRO VENDEDOR"), -1);
+    }
+
+    void customerRegisteredHereIsChosenAfterRefresh()
+    {
+        testdb::exec("insert into municipios (id, iduf, nome, uf) values (1, 25, 'Patos', 'PB')");
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::ativa(&f));
+        f.btnNovo->click();
+        bool aberta = false;
+        QTimer::singleShot(0, [&] {
+            TfrmCadCliente& c = *frmCadCliente;
+            aberta = c.isVisible() && c.parentWidget() == &f;
+            c.btnNovo->click();
+            digita(c.edtNome, "zulmira costa");
+            c.edtContato1->setFocus();
+            c.edtContato1->home(false);
+            QTest::keyClicks(c.edtContato1, "83911112222");
+            escolhe(c.dblUF, "PB");
+            escolhe(c.dblCidade, "Patos");
+            digita(c.edtBairro, "centro");
+            digita(c.edtRua, "rua c");
+            escolhe(c.dblVendedores, QStringLiteral("JOÃO BATISTA"));
+            c.btnSalvar->click();
+            c.btnSair->click();
+        });
+        QTest::mouseClick(f.AdvGlowButton1, Qt::LeftButton);
+        QVERIFY(aberta);
+        QVERIFY(!frmCadCliente);
+        QCOMPARE(f.DBLookupComboBox2->findText("ZULMIRA COSTA"), -1);
+        QTest::mouseClick(f.btnAtualizar, Qt::LeftButton);
+        escolhe(f.DBLookupComboBox2, "ZULMIRA COSTA");
+        QVERIFY(!f.pnlCliente->isHidden());
     }
 
     void refusedDueDateKeepsTheSheetInEditing()

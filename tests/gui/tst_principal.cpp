@@ -4,6 +4,9 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Screens.h"
+#include "registries/uCadCliente.h"
+#include "registries/uCadProduto.h"
+#include "registries/uCadUsuario.h"
 #include "registries/uCadVeiculo.h"
 #include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
@@ -304,6 +307,36 @@ private Q_SLOTS:
         QVERIFY(!frmPrestacaoDeContas);
     }
 
+    void registryButtonsOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("Usuário") << "btnCadUsuario" << QStringLiteral("CADASTRO DE USUÁRIO");
+        QTest::newRow("Clientes") << "btnCadCliente" << "CADASTRO DE CLIENTES";
+        QTest::newRow("Produtos") << "btnCadProduto" << "CADASTRO DE PRODUTOS";
+        QTest::newRow("Veiculos") << "btnCadVeiculos" << "frmCadVeiculo";
+        QTest::newRow("Manutenção") << "AdvGlowButton4" << QStringLiteral("MANUTENÇÃO DE CADASTROS");
+    }
+    void registryButtonsOpenTheirScreens()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, titulo);
+        abre("ADMIN", "admin");
+        QString vista;
+        QTimer::singleShot(0, [&] {
+            auto* tela = qobject_cast<TfrmModelo*>(QApplication::activeModalWidget());
+            QVERIFY(tela);
+            vista = tela->windowTitle();
+            tela->findChild<QAbstractButton*>("btnSair")->click();
+            QCOMPARE(tela->parentWidget(), principal.get());
+            QVERIFY(frmCadUsuario == tela || frmCadCliente == tela || frmCadProduto == tela || frmCadVeiculo == tela
+                    || frmManutencaoCadastro == tela);
+        });
+        QTest::mouseClick(principal->findChild<ui::GlowButton*>(botao), Qt::LeftButton);
+        QCOMPARE(vista, titulo);
+        QVERIFY(!frmCadUsuario && !frmCadCliente && !frmCadProduto && !frmCadVeiculo && !frmManutencaoCadastro);
+    }
+
     void aScreenOpenedTwiceIsFresh()
     {
         abre("ADMIN", "admin");
@@ -322,38 +355,6 @@ private Q_SLOTS:
             QVERIFY(!primeira);
         }
         QCOMPARE(vistos, QStringList({"", ""}));
-    }
-
-    // Not gated by level: an auxiliary user opens them too.
-    void registryButtonsOpenTheirScreens_data()
-    {
-        QTest::addColumn<QString>("botao");
-        QTest::addColumn<QString>("tela");
-        QTest::newRow("Veiculos") << "btnCadVeiculos" << "TfrmCadVeiculo";
-        QTest::newRow("Manutenção") << "AdvGlowButton4" << "TfrmManutencaoCadastro";
-    }
-    void registryButtonsOpenTheirScreens()
-    {
-        QFETCH(QString, botao);
-        QFETCH(QString, tela);
-        abre("AUX", "aux");
-        QPointer<QWidget> aberta;
-        QString classe;
-        bool guardada = false;
-        QTimer::singleShot(0, [&] {
-            aberta = QApplication::activeModalWidget();
-            if (!aberta)
-                return;
-            classe = QLatin1String(aberta->metaObject()->className());
-            guardada = aberta->isVisible() && aberta->parentWidget() == principal.get()
-                       && (aberta == frmCadVeiculo || aberta == frmManutencaoCadastro);
-            aberta->close();
-        });
-        QTest::mouseClick(principal->findChild<QAbstractButton*>(botao), Qt::LeftButton);
-        QCOMPARE(classe, tela);
-        QVERIFY(guardada);
-        QVERIFY(!aberta);
-        QVERIFY(!frmCadVeiculo && !frmManutencaoCadastro);
     }
 
 private:

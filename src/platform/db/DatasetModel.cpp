@@ -44,7 +44,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const int col = m_ds->fieldIndex(c.field);
     if (col < 0)
         return {};
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_ds->displayText(index.row(), col);
     if (role == Qt::TextAlignmentRole) {
         if (c.alignmentSet)
@@ -54,6 +54,14 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(number ? Qt::AlignRight | Qt::AlignVCenter : c.alignment);
     }
     return {};
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && index.isValid() && !m_columns.at(index.column()).readOnly)
+        f |= Qt::ItemIsEditable;
+    return f;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const

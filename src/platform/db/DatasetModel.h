@@ -12,6 +12,7 @@ struct Column {
     int width = 64;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // numbers go right unless set
     bool alignmentSet = false;
+    bool readOnly = false; // never typed into, also in an editable grid
 };
 
 // A grid's view of a dataset: the chosen columns, shown with their display formats.
@@ -24,11 +25,13 @@ public:
     void setDataset(Dataset* ds);
     Dataset* dataset() const { return m_ds; }
     void setColumns(QVector<Column> columns);
+    void setEditable(bool on) { m_editable = on; }
     const QVector<Column>& columns() const { return m_columns; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
@@ -38,6 +41,7 @@ private:
     QVector<Column> m_columns;
     quint64 m_generation = 0;
     int m_rows = 0;
+    bool m_editable = false;
 };
 
 } // namespace db

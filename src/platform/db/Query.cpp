@@ -102,8 +102,13 @@ void Query::open()
     QSqlQuery q = runSql();
     const QSqlRecord rec = q.record();
     QVector<FieldDef> fields;
-    for (int i = 0; i < rec.count(); ++i)
-        fields.append(FieldDef{rec.fieldName(i), kindOf(rec.field(i).metaType()), QString(), false});
+    QHash<QString, int> repeats; // a name that comes again is told apart as name_1, name_2, ...
+    for (int i = 0; i < rec.count(); ++i) {
+        QString name = rec.fieldName(i);
+        if (const int n = repeats[name.toLower()]++; n > 0)
+            name += QLatin1Char('_') + QString::number(n);
+        fields.append(FieldDef{name, kindOf(rec.field(i).metaType()), QString(), false});
+    }
     QVector<QVector<QVariant>> rows;
     while (q.next()) {
         QVector<QVariant> r(fields.size());

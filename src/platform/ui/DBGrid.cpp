@@ -1,16 +1,42 @@
 #include "platform/ui/DBGrid.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Guard.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 namespace ui {
+
+namespace {
+class CellEditor : public QStyledItemDelegate {
+public:
+    explicit CellEditor(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && m_grid->upperCaseEditing())
+            upperCaseWhileTyping(line);
+        return editor;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            m_grid->writeCell(index, line->text());
+    }
+
+private:
+    DBGrid* m_grid;
+};
+} // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
 {
     setModel(&m_model);
+    setItemDelegate(new CellEditor(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -49,6 +75,32 @@ void DBGrid::addColumn(const QString& field, const QString& title, int width)
     setColumns(cols);
 }
 
+void DBGrid::setEditable(bool on, bool upperCase)
+{
+    m_upperCase = upperCase;
+    m_model.setEditable(on);
+    setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    setEditTriggers(on ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+void DBGrid::writeCell(const QModelIndex& cell, const QString& text)
+{
+    db::Dataset* ds = dataset();
+    if (!ds || !ds->active() || !cell.isValid())
+        return;
+    const QString& field = m_model.columns().at(cell.column()).field;
+    guarded([&] {
+        if (ds->recNo() != cell.row())
+            ds->moveTo(cell.row());
+        if (ds->displayText(field) == text)
+            return;
+        if (!ds->editing())
+            ds->edit();
+        ds->setValue(field, db::valueFromText(text, ds->fieldDef(ds->fieldIndex(field)).kind));
+    });
+}
+
 void DBGrid::followDataset()
 {
     db::Dataset* ds = dataset();
@@ -72,7 +124,9 @@ void DBGrid::rowSelected(const QModelIndex& current)
     db::Dataset* ds = dataset();
     if (m_syncing || !ds || !current.isValid() || !ds->active() || ds->recNo() == current.row())
         return;
-    guarded([&] { ds->moveTo(current.row()); });
+    // a row that cannot be posted keeps the cursor
+    if (!guarded([&] { ds->moveTo(current.row()); }))
+        followDataset();
 }
 
 void DBGrid::titleClicked(int section)

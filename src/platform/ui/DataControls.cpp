@@ -4,6 +4,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QScopedValueRollback>
+#include <QAbstractItemView>
 #include <QTimer>
 #include <algorithm>
 
@@ -93,9 +94,9 @@ void DBEdit::typed()
     if (m_upper)
         upperCaseNow(this);
     // a masked edit left without a digit or letter holds only the mask's literals: nothing typed
-    const bool semTexto = !inputMask().isEmpty()
-                          && std::none_of(text().cbegin(), text().cend(), [](QChar c) { return c.isLetterOrNumber(); });
-    m_link.write(semTexto ? QString() : text());
+    const QString t = text();
+    const bool semTexto = !inputMask().isEmpty() && std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    m_link.write(semTexto ? QString() : t);
 }
 
 // --- DBMemo
@@ -218,8 +219,10 @@ void DBLookupComboBox::chosen(int index)
 // a choice (Esc, a click outside) reports nothing and closes up when control returns to the loop.
 void DBLookupComboBox::hidePopup()
 {
+    // the box also closes a list that is not shown (when it is disabled, for one): no close-up then
+    const bool aberta = view()->isVisible();
     QComboBox::hidePopup();
-    if (m_hiding)
+    if (m_hiding || !aberta)
         return;
     m_closeUpPending = true;
     QTimer::singleShot(0, this, [this] { raiseCloseUp(); });

@@ -16,6 +16,7 @@ Answer messageBox(const Message& m)
     box.setWindowTitle(m.title);
     box.setText(m.text);
     switch (m.icon) {
+    case Icon::None: break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
     case Icon::Question: box.setIcon(QMessageBox::Question); break;

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace ui {
 
-enum class Icon { Information, Warning, Question, Error };
+enum class Icon { None, Information, Warning, Question, Error };
 enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No };
 

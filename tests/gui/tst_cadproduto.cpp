@@ -1,0 +1,147 @@
+#include "Entrada.h"
+#include "TestDb.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/GlowButton.h"
+#include "registries/uCadProduto.h"
+
+#include <QDate>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const char* const kProdutos =
+    "insert into fornecedores (id, nome) values (1, 'TÊXTIL SANTA CLARA'), (2, 'ALUMÍNIO REAL');\n"
+    "insert into produtos (id, nome, precoCusto, preco, idFornecedor, codigo, descricao, rota, dataCadastro, ativo)"
+    " values (1, 'TOALHA', 5.25, 12.5, 1, 'T1', '', 1, '2025-02-10', 1),"
+    " (2, 'PANELA', 1234.5, 2500, 2, 'P1', '', 1, '2025-02-11', 1),"
+    " (3, 'SEM FORNECEDOR', 1, 2, 9, 'S1', '', 1, '2025-02-12', 0)";
+
+QStringList coluna(const db::Dataset* ds, const QString& campo)
+{
+    QStringList out;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        out << ds->displayText(r, ds->fieldIndex(campo));
+    return out;
+}
+
+void carrega(TfrmCadProduto& w, const QString& nome)
+{
+    const int linha = coluna(w.qryLista, "nome").indexOf(nome);
+    QVERIFY2(linha >= 0, qPrintable(nome));
+    entrada::duploCliqueLinha(w.DBGrid1, linha, 1);
+    QCOMPARE(w.edtNome->text(), nome);
+}
+
+} // namespace
+
+class TestCadProduto : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        testdb::freshDatabase();
+        testdb::exec(kProdutos);
+    }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    void listShowsPricesInTheRegionalFormat()
+    {
+        TfrmCadProduto w;
+        w.show();
+        QCOMPARE(w.windowTitle(), "CADASTRO DE PRODUTOS");
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+        QVERIFY(w.btnExcluir->isHidden());
+        QCOMPARE(coluna(w.qryLista, "nome"), QStringList({"PANELA", "SEM FORNECEDOR", "TOALHA"}));
+        const QAbstractItemModel* m = w.DBGrid1->model();
+        QCOMPARE(m->index(0, 2).data().toString(), "1.234,50");
+        QCOMPARE(m->index(0, 3).data().toString(), "2.500,00");
+        QCOMPARE(m->index(2, 3).data().toString(), "12,50");
+        QCOMPARE(m->index(0, 4).data().toString(), "11/02/2025");
+        carrega(w, "TOALHA");
+        QCOMPARE(w.edtPrecoV->text(), "12,50");
+        QCOMPARE(w.dblFornecedor->currentText(), "TÊXTIL SANTA CLARA");
+    }
+
+    void newProductWithUntouchedPrices()
+    {
+        PromptRecorder rec;
+        TfrmCadProduto w;
+        QVERIFY(entrada::ativa(&w));
+        w.btnNovo->click();
+        entrada::digita(w.edtNome, "jarra d'água 2l");
+        entrada::escolhePorTeclado(w.dblFornecedor, "ALUMÍNIO REAL");
+        w.btnSalvar->click();
+        QCOMPARE(rec.messages.size(), 0);
+        QCOMPARE(testdb::scalar("select concat_ws('|', nome, precoCusto, preco, idFornecedor, codigo, descricao, rota,"
+                                " dataCadastro, ativo) from produtos where id = 4")
+                     .toString(),
+                 "JARRA D'ÁGUA 2L|0.00|0.00|2|||1|" + QDate::currentDate().toString(Qt::ISODate) + "|1");
+        // the list is not read again
+        QVERIFY(!coluna(w.qryLista, "nome").contains("JARRA D'ÁGUA 2L"));
+        QVERIFY(!w.qryProduto->active());
+        QVERIFY(w.btnNovo->isEnabled() && !w.btnAlterar->isEnabled());
+    }
+
+    void pricesTypedWithACommaAndTheListKeepsOldValues()
+    {
+        PromptRecorder rec;
+        TfrmCadProduto w;
+        QVERIFY(entrada::ativa(&w));
+        carrega(w, "TOALHA");
+        w.btnAlterar->click();
+        entrada::digita(w.edtPrecoC, "6.7a5"); // the point becomes the comma; a letter is refused
+        QCOMPARE(w.edtPrecoC->text(), "6,75");
+        QCOMPARE(rec.beeps, 1);
+        entrada::digita(w.edtPrecoV, "1500,9");
+        w.btnSalvar->click();
+        QCOMPARE(rec.messages.size(), 0);
+        QCOMPARE(testdb::scalar("select concat(precoCusto, '|', preco) from produtos where id = 1").toString(),
+                 "6.75|1500.90");
+        QCOMPARE(w.DBGrid1->model()->index(2, 3).data().toString(), "12,50");
+        w.btnPesquisar->click();
+        QCOMPARE(w.DBGrid1->model()->index(2, 3).data().toString(), "1.500,90");
+    }
+
+    void salvarChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("limpa");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("name") << "edtNome" << "Preencha o NOME do PRODUTO antes de Salvar!" << "edtNome";
+        QTest::newRow("cost") << "edtPrecoC" << "Preencha o PREÇO DE CUSTO do PRODUTO antes de Salvar!" << "edtPrecoC";
+        QTest::newRow("price") << "edtPrecoV" << "Preencha o PREÇO DE VENDA do PRODUTO antes de Salvar!" << "edtPrecoV";
+        QTest::newRow("supplier gone") << "" << "Preencha o FORNECEDOR do PRODUTO antes de Salvar!" << "dblFornecedor";
+        QTest::newRow("a comma alone") << "," << "O PREÇO DE VENDA do PRODUTO não é um número válido!" << "edtPrecoV";
+    }
+    void salvarChecksInOrder()
+    {
+        QFETCH(QString, limpa);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        PromptRecorder rec;
+        TfrmCadProduto w;
+        QVERIFY(entrada::ativa(&w));
+        carrega(w, "SEM FORNECEDOR");
+        w.btnAlterar->click();
+        QCOMPARE(w.dblFornecedor->currentIndex(), -1);
+        if (limpa == ",")
+            entrada::digita(w.edtPrecoV, ",");
+        else if (!limpa.isEmpty())
+            entrada::digita(w.findChild<QLineEdit*>(limpa), "");
+        w.btnSalvar->click();
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.lastText(), mensagem);
+        QCOMPARE(rec.messages.first().icon, ui::Icon::Question);
+        QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+        QCOMPARE(w.qryProduto->state(), db::Dataset::State::Edit);
+        QCOMPARE(testdb::scalar("select concat_ws('|', nome, precoCusto, preco, idFornecedor) from produtos where id = 3")
+                     .toString(),
+                 "SEM FORNECEDOR|1.00|2.00|9");
+    }
+};
+
+QTEST_MAIN(TestCadProduto)
+#include "tst_cadproduto.moc"
