@@ -18,6 +18,8 @@
 #include "registries/uCadCliente.h"
 #include "registries/uCadProduto.h"
 #include "registries/uCadUsuario.h"
+#include "registries/uCadVeiculo.h"
+#include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
@@ -140,6 +142,25 @@ template <class Tela> QPixmap cadastro(const Sessao& s, const QString& nome = {}
     return foto(w);
 }
 
+// The first vehicle of the list taken by Editar (nothing is saved).
+QPixmap veiculoEmEdicao(const Sessao& s)
+{
+    TfrmCadVeiculo w(&s.principal);
+    w.qryLista->first();
+    w.DBGrid1DblClick();
+    w.btnAlterarClick();
+    return foto(w);
+}
+
+// The maintenance window after a run over the cities, rolled back.
+QPixmap manutencao(const Sessao& s)
+{
+    db::Transaction nadaFica;
+    TfrmManutencaoCadastro w(&s.principal);
+    w.AdvGlowButton2Click();
+    return foto(w);
+}
+
 const struct {
     const char* nome;
     QPixmap (*render)(const Sessao&);
@@ -161,6 +182,9 @@ const struct {
     {"cadusuario-cadastro", [](const Sessao& s) { return cadastro<TfrmCadUsuario>(s, QStringLiteral("JOÃO BATISTA PEREIRA")); }},
     {"cadproduto-lista", [](const Sessao& s) { return cadastro<TfrmCadProduto>(s); }},
     {"cadproduto-cadastro", [](const Sessao& s) { return cadastro<TfrmCadProduto>(s, QStringLiteral("EDREDOM CASAL DUPLA FACE")); }},
+    {"veiculos-lista", [](const Sessao& s) { return cadastro<TfrmCadVeiculo>(s); }},
+    {"veiculos-cadastro", veiculoEmEdicao},
+    {"manutencao", manutencao},
     {"relatorio-prestacao", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::AdvGlowButton4Click); }},
 };
 

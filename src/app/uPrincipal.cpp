@@ -15,6 +15,8 @@
 #include "registries/uCadCliente.h"
 #include "registries/uCadProduto.h"
 #include "registries/uCadUsuario.h"
+#include "registries/uCadVeiculo.h"
+#include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
 #include "app/uLogin.h"
@@ -198,6 +200,7 @@ void TfrmPrincipal::criaBarra()
     connect(btnCadCliente, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadCliente); }));
     connect(CadProd, &QAction::triggered, this, ui::guard([this] { ui::openScreen(this, frmCadProduto); }));
     btnCadVeiculos = botao("btnCadVeiculos", QStringLiteral("Veiculos"), Pictogram::Vehicle);
+    connect(btnCadVeiculos, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadVeiculo); }));
     btnCadRotas = botao("btnCadRotas", QStringLiteral("Rotas"), Pictogram::Route);
     AdvGlowButton1 = botao("AdvGlowButton1", QStringLiteral("Pedidos"), Pictogram::Orders);
     connect(AdvGlowButton1, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmPedidos); }));
@@ -207,6 +210,8 @@ void TfrmPrincipal::criaBarra()
     connect(AdvGlowButton3, &QAbstractButton::clicked, this,
             ui::guard([this] { ui::openScreen(this, frmPrestacaoDeContas); }));
     AdvGlowButton4 = botao("AdvGlowButton4", QStringLiteral("Manutenção"), Pictogram::Maintenance);
+    connect(AdvGlowButton4, &QAbstractButton::clicked, this,
+            ui::guard([this] { ui::openScreen(this, frmManutencaoCadastro); }));
     barra->addStretch(1);
     btnLogoff = botao("btnLogoff", QStringLiteral("Logoff"), Pictogram::Session);
     btnLogoff->setMaximumWidth(170); // it shows the user's name: wider than a caption, up to a point

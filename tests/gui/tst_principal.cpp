@@ -8,6 +8,8 @@
 #include "registries/uCadCliente.h"
 #include "registries/uCadProduto.h"
 #include "registries/uCadUsuario.h"
+#include "registries/uCadVeiculo.h"
+#include "registries/uManutencaoCadastro.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "app/uLogin.h"
 #include "app/uPrincipal.h"
@@ -306,6 +308,8 @@ private Q_SLOTS:
         QTest::newRow("Usuário") << "btnCadUsuario" << QStringLiteral("CADASTRO DE USUÁRIO");
         QTest::newRow("Clientes") << "btnCadCliente" << "CADASTRO DE CLIENTES";
         QTest::newRow("Produtos") << "btnCadProduto" << "CADASTRO DE PRODUTOS";
+        QTest::newRow("Veiculos") << "btnCadVeiculos" << "frmCadVeiculo";
+        QTest::newRow("Manutenção") << "AdvGlowButton4" << QStringLiteral("MANUTENÇÃO DE CADASTROS");
     }
     void registryButtonsOpenTheirScreens()
     {
@@ -314,16 +318,17 @@ private Q_SLOTS:
         abre("ADMIN", "admin");
         QString vista;
         QTimer::singleShot(0, [&] {
-            auto* tela = qobject_cast<TfrmCadastro*>(QApplication::activeModalWidget());
+            auto* tela = qobject_cast<TfrmModelo*>(QApplication::activeModalWidget());
             QVERIFY(tela);
             vista = tela->windowTitle();
+            tela->findChild<QAbstractButton*>("btnSair")->click();
             QCOMPARE(tela->parentWidget(), principal.get());
-            QVERIFY(frmCadUsuario == tela || frmCadCliente == tela || frmCadProduto == tela);
-            tela->btnSair->click();
+            QVERIFY(frmCadUsuario == tela || frmCadCliente == tela || frmCadProduto == tela || frmCadVeiculo == tela
+                    || frmManutencaoCadastro == tela);
         });
         QTest::mouseClick(principal->findChild<ui::GlowButton*>(botao), Qt::LeftButton);
         QCOMPARE(vista, titulo);
-        QVERIFY(!frmCadUsuario && !frmCadCliente && !frmCadProduto);
+        QVERIFY(!frmCadUsuario && !frmCadCliente && !frmCadProduto && !frmCadVeiculo && !frmManutencaoCadastro);
     }
 
     void aScreenOpenedTwiceIsFresh()

@@ -1,0 +1,395 @@
+#include "Entrada.h"
+#include "TestDb.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/GlowButton.h"
+#include "registries/uCadVeiculo.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// Vehicle 3 has ABC in its description only, 1 and 4 in their plates; 5 has a quote and a percent
+// sign in its description and plate.
+const char* const kVeiculos =
+    "insert into lojas (id, nome, endereco, tipo, descricao, ativo, ano, modelo, dataCadastro) values"
+    " (1, 'FIORINO BRANCA', 'ABC1D23', 'UTILITARIO', '0', 1, '0', 'FIORINO', '2025-01-10'),"
+    " (2, 'KOMBI AZUL', 'XYZ9A88', 'VAN', '0', 1, '0', 'KOMBI', '2025-02-11'),"
+    " (3, 'MOTO ABC', 'QWE4R56', 'MOTO', '0', 0, '0', 'CG 160', '2025-03-12'),"
+    " (4, 'SAVEIRO', 'RABC567', 'PICAPE', '0', 1, '0', 'SAVEIRO', '2025-04-13'),"
+    " (5, 'D''ÁGUA 100%', 'PL%100', 'VAN', '0', 1, '0', 'DUCATO', '2025-05-14')";
+
+QString veiculo(int id)
+{
+    return testdb::scalar(QStringLiteral("select concat_ws('|', nome, endereco, tipo, ativo, modelo, coalesce(oleolocal,"
+                                         " '-')) from lojas where id=%1")
+                              .arg(id))
+        .toString();
+}
+
+int veiculos()
+{
+    return testdb::scalar("select count(*) from lojas").toInt();
+}
+
+QList<qint64> ids(const db::Dataset* ds)
+{
+    QList<qint64> out;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        out << ds->value(r, ds->fieldIndex("id")).toLongLong();
+    return out;
+}
+
+// Double click on the list row of vehicle `id`, which is what makes "Editar" take it.
+void escolheNaLista(TfrmCadVeiculo& w, qint64 id)
+{
+    w.PageControl1->setCurrentIndex(1);
+    const int linha = int(ids(w.qryLista).indexOf(id));
+    QVERIFY(linha >= 0);
+    entrada::duploCliqueLinha(w.DBGrid1, linha, 1);
+}
+
+void edita(TfrmCadVeiculo& w, qint64 id)
+{
+    escolheNaLista(w, id);
+    QVERIFY(w.btnAlterar->isEnabled());
+    QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+}
+
+QStringList ligados(const TfrmCadVeiculo& w)
+{
+    QStringList on;
+    for (QWidget* c : std::initializer_list<QWidget*>{w.btnNovo, w.btnAlterar, w.btnSalvar, w.btnCancelar, w.btnExcluir,
+                                                      w.btnSair, w.edtNome, w.edtPlaca, w.edtTipo, w.dbModelo, w.dbTroca})
+        if (c->isEnabled())
+            on << c->objectName();
+    return on;
+}
+
+const QStringList kSemEntrada{"btnNovo", "btnSair"};
+
+} // namespace
+
+class TestCadVeiculo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        testdb::freshDatabase();
+        testdb::exec(kVeiculos);
+    }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    void opensOnTheWholeListWithOnlyNovoAndSair()
+    {
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        QCOMPARE(w.windowTitle(), "frmCadVeiculo");
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+        QCOMPARE(w.PageControl1->tabText(0), "CADASTRO");
+        QCOMPARE(w.PageControl1->tabText(1), "LISTAGEM");
+        QCOMPARE(ids(w.qryLista), QList<qint64>({1, 2, 3, 4, 5}));
+        QCOMPARE(ligados(w), kSemEntrada);
+        QVERIFY(w.btnExcluir->isVisible());
+        // never disabled
+        QVERIFY(w.AdvDBDateTimePicker1->isEnabled() && w.AdvDBDateTimePicker2->isEnabled() && w.chkAtivo->isEnabled());
+        QVERIFY(w.rbDescricao->isChecked());
+        // a double click only enables Editar
+        escolheNaLista(w, 2);
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+        QVERIFY(!w.qryVeiculo->active());
+        QCOMPARE(ligados(w), QStringList({"btnNovo", "btnAlterar", "btnSair"}));
+        // no keys of its own: Esc leaves it open, Enter in the search box does not search
+        QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        entrada::digita(w.MaskEdit1, "kombi");
+        QTest::keyClick(w.MaskEdit1, Qt::Key_Return);
+        QCOMPARE(w.qryLista->recordCount(), 5);
+    }
+
+    void filterChoosesTheColumn_data()
+    {
+        QTest::addColumn<bool>("placa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QList<qint64>>("esperado");
+        QTest::newRow("empty box lists all") << true << "" << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("description") << false << "abc" << QList<qint64>{3};
+        QTest::newRow("plate, anywhere in it") << true << "abc" << QList<qint64>{1, 4};
+        QTest::newRow("quote and accent are data") << false << "d'água" << QList<qint64>{5};
+        QTest::newRow("percent is data") << true << "%" << QList<qint64>{5};
+        QTest::newRow("nothing found") << true << "zzz" << QList<qint64>{};
+    }
+    void filterChoosesTheColumn()
+    {
+        QFETCH(bool, placa);
+        QFETCH(QString, texto);
+        QFETCH(QList<qint64>, esperado);
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(placa ? w.rbPlaca : w.rbDescricao, Qt::LeftButton, {}, QPoint(6, 6));
+        QCOMPARE(w.rbPlaca->isChecked(), placa);
+        entrada::digita(w.MaskEdit1, texto);
+        QTest::mouseClick(w.AdvGlowButton1, Qt::LeftButton);
+        QCOMPARE(ids(w.qryLista), esperado);
+        QCOMPARE(w.AdvGlowButton1->text(), "PESQUISAR");
+    }
+
+    void salvarChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("nothing") << "" << "" << "" << "Preencha a DESCRIÇÃO do Veículo antes de Salvar!" << "edtNome";
+        QTest::newRow("blanks are nothing") << "   " << "NEW1A11" << "VAN"
+                                            << "Preencha a DESCRIÇÃO do Veículo antes de Salvar!" << "edtNome";
+        QTest::newRow("no plate") << "GOL" << "" << "" << "Preencha a PLACA do Veículo antes de Salvar!" << "edtPlaca";
+        QTest::newRow("no type") << "GOL" << "NEW1A11" << "" << "Preencha o TIPO do Veículo antes de Salvar!" << "edtTipo";
+    }
+    void salvarChecksInOrder()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, placa);
+        QFETCH(QString, tipo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+        entrada::digita(w.edtNome, nome);
+        entrada::digita(w.edtPlaca, placa);
+        entrada::digita(w.edtTipo, tipo);
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().text, mensagem);
+        QCOMPARE(rec.messages.first().title, "Atenção");
+        QCOMPARE(rec.messages.first().icon, ui::Icon::Question);
+        QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+        QCOMPARE(veiculos(), 5);
+        QVERIFY(w.qryVeiculo->editing());
+        QCOMPARE(ligados(w), QStringList({"btnSalvar", "btnCancelar", "btnSair", "edtNome", "edtPlaca", "edtTipo",
+                                          "dbModelo", "dbTroca"}));
+    }
+
+    void newVehicleIsSavedAndTheListWaitsForASearch()
+    {
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+        QCOMPARE(w.PageControl1->currentIndex(), 0);
+        QVERIFY(w.chkAtivo->isChecked());
+        entrada::digita(w.edtNome, "strada prata");
+        entrada::digita(w.edtPlaca, "new1a11");
+        entrada::digita(w.edtTipo, "picape");
+        entrada::digita(w.dbTroca, "posto são joão");
+        // the oil change picked in the calendar, which opens on today: one day on
+        ui::DBDateEdit* troca = w.AdvDBDateTimePicker1;
+        QTest::mouseClick(troca, Qt::LeftButton, {}, QPoint(troca->width() - 6, troca->height() / 2)); // its arrow
+        QCalendarWidget* calendario = w.AdvDBDateTimePicker1->calendarWidget();
+        QTRY_VERIFY(calendario->isVisible());
+        QCOMPARE(calendario->selectedDate(), QDate::currentDate());
+        auto* dias = calendario->findChild<QAbstractItemView*>("qt_calendar_calendarview");
+        QVERIFY(dias);
+        QTest::keyClick(dias, Qt::Key_Right);
+        QTest::keyClick(dias, Qt::Key_Return);
+        QTRY_VERIFY(!calendario->isVisible());
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+
+        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(testdb::scalar("select concat_ws('|', nome, endereco, tipo, ativo, descricao, ano, modelo, oleolocal,"
+                                " dataCadastro, dttrocaoleo, coalesce(dtemplacamento, '-')) from lojas where id=6")
+                     .toString(),
+                 QStringLiteral("STRADA PRATA|NEW1A11|PICAPE|1|0|0||POSTO SÃO JOÃO|%1|%2 00:00:00|-")
+                     .arg(QDate::currentDate().toString(Qt::ISODate), QDate::currentDate().addDays(1).toString(Qt::ISODate)));
+        QVERIFY(!w.qryVeiculo->active());
+        // Novo left the model and oil-change place enabled; nothing else but Novo and Sair
+        QCOMPARE(ligados(w), QStringList({"btnNovo", "btnSair", "dbModelo", "dbTroca"}));
+        QCOMPARE(w.qryLista->recordCount(), 5);
+        QTest::mouseClick(w.AdvGlowButton1, Qt::LeftButton);
+        QCOMPARE(w.qryLista->recordCount(), 6);
+    }
+
+    void plateAlreadyRegisteredIsRefusedForANewVehicleOnLeaving()
+    {
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+        entrada::digita(w.edtPlaca, "abc1d23");
+        QTest::keyClick(w.edtPlaca, Qt::Key_Tab);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().title, "Atenção!");
+        QCOMPARE(rec.messages.first().text, "A PLACA já está cadastrada! Verifique!");
+        QCOMPARE(rec.messages.first().icon, ui::Icon::Question);
+        QCOMPARE(w.edtPlaca->text(), "");
+        QCOMPARE(w.qryVeiculo->asString("endereco"), "");
+        QVERIFY(w.edtPlaca->hasFocus());
+
+        // a new plate passes, and Enter leaves the edit as Tab does
+        entrada::digita(w.edtPlaca, "new1a11");
+        QTest::keyClick(w.edtPlaca, Qt::Key_Return);
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY(w.edtTipo->hasFocus());
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+
+        // an existing vehicle is not checked
+        edita(w, 2);
+        entrada::digita(w.edtPlaca, "abc1d23");
+        QTest::keyClick(w.edtPlaca, Qt::Key_Tab);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(w.edtPlaca->text(), "ABC1D23");
+    }
+
+    void deletionAsksFirst_data()
+    {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("No keeps it") << false;
+        QTest::newRow("Yes deletes it") << true;
+    }
+    void deletionAsksFirst()
+    {
+        QFETCH(bool, sim);
+        PromptRecorder rec;
+        rec.answers << (sim ? ui::Answer::Yes : ui::Answer::No);
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        edita(w, 2);
+        entrada::digita(w.edtNome, "mudado");
+        QTest::mouseClick(w.btnExcluir, Qt::LeftButton);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().text, "Tem certeza que deseja excluir esse VEICULO?");
+        QCOMPARE(rec.messages.first().title, "Atenção");
+        QCOMPARE(rec.messages.first().icon, ui::Icon::Question);
+        QCOMPARE(rec.messages.first().buttons, ui::Buttons::YesNo);
+        QCOMPARE(veiculos(), sim ? 4 : 5);
+        QCOMPARE(testdb::scalar("select count(*) from lojas where id=2").toInt(), sim ? 0 : 1);
+        if (!sim)
+            QCOMPARE(veiculo(2), "KOMBI AZUL|XYZ9A88|VAN|1|KOMBI|-");
+        if (sim) {
+            QVERIFY(!w.qryVeiculo->active());
+            QCOMPARE(w.PageControl1->currentIndex(), 1);
+            QCOMPARE(ligados(w), kSemEntrada);
+            QCOMPARE(w.qryLista->recordCount(), 5); // until the next search
+        } else {
+            QVERIFY(w.qryVeiculo->editing());
+            QCOMPARE(w.edtNome->text(), "MUDADO");
+        }
+    }
+
+    // The vehicles Editar chooses from are read again: one registered elsewhere after the window
+    // read them is edited, one deleted elsewhere is reported, and no other vehicle is ever edited.
+    void editarNeverEditsAnotherVehicle()
+    {
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton); // reads every vehicle, the new one last
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+        testdb::exec("insert into lojas (id, nome, endereco, tipo, ativo, modelo) values (9, 'UNO', 'UNO9A99', 'CARRO', 1, '')");
+        QTest::mouseClick(w.AdvGlowButton1, Qt::LeftButton);
+        edita(w, 9);
+        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(w.edtNome->text(), "UNO");
+        entrada::digita(w.edtNome, "uno mille");
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QCOMPARE(veiculo(9), "UNO MILLE|UNO9A99|CARRO|1||-");
+        QCOMPARE(veiculo(5), "D'ÁGUA 100%|PL%100|VAN|1|DUCATO|-");
+
+        // Editar takes the list's row, wherever the vehicles were left
+        edita(w, 3);
+        QCOMPARE(w.edtNome->text(), "MOTO ABC");
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+
+        testdb::exec("delete from lojas where id=4");
+        edita(w, 4);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().text, "Veículo não encontrado! Ele pode ter sido excluído. Pesquise novamente.");
+        QCOMPARE(rec.messages.first().icon, ui::Icon::Warning);
+        QVERIFY(!w.qryVeiculo->editing());
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+        QVERIFY(!w.btnSalvar->isEnabled());
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QCOMPARE(testdb::scalar("select group_concat(nome order by id separator '|') from lojas").toString(),
+                 "FIORINO BRANCA|KOMBI AZUL|MOTO ABC|D'ÁGUA 100%|UNO MILLE");
+    }
+
+    // Ticking ATIVO or picking a date on a vehicle shown outside an entry is never saved.
+    void changesOutsideAnEntryAreDropped()
+    {
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        edita(w, 1);
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+        w.PageControl1->setCurrentIndex(0);
+        QVERIFY(w.chkAtivo->isChecked());
+        QTest::mouseClick(w.chkAtivo, Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(!w.chkAtivo->isChecked());
+        edita(w, 2);
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QCOMPARE(veiculo(1), "FIORINO BRANCA|ABC1D23|UTILITARIO|1|FIORINO|-");
+    }
+
+    void modelAndOilPlaceFollowAnEarlierNovo()
+    {
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        edita(w, 2);
+        QCOMPARE(ligados(w), QStringList({"btnSalvar", "btnCancelar", "btnExcluir", "btnSair", "edtNome", "edtPlaca",
+                                          "edtTipo"}));
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+        QCOMPARE(ligados(w), kSemEntrada);
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+        edita(w, 2);
+        QVERIFY(w.dbModelo->isEnabled() && w.dbTroca->isEnabled());
+        entrada::digita(w.dbModelo, "kombi 1.4");
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QCOMPARE(veiculo(2), "KOMBI AZUL|XYZ9A88|VAN|1|KOMBI 1.4|-");
+    }
+
+    void refusedWriteKeepsTheEntryOpen()
+    {
+        testdb::exec("create trigger recusa before update on lojas for each row"
+                     " signal sqlstate '45000' set message_text = 'veiculo bloqueado'");
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        edita(w, 2);
+        entrada::digita(w.edtNome, "kombi branca");
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY(rec.lastText().contains("veiculo bloqueado"));
+        QVERIFY(w.qryVeiculo->editing());
+        QCOMPARE(w.edtNome->text(), "KOMBI BRANCA");
+        QVERIFY(w.btnSalvar->isEnabled() && w.btnCancelar->isEnabled() && w.edtNome->isEnabled());
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+        QCOMPARE(ligados(w), kSemEntrada);
+        QCOMPARE(veiculo(2), "KOMBI AZUL|XYZ9A88|VAN|1|KOMBI|-");
+    }
+
+    void sairDuringAnEntryClosesWithoutSaving()
+    {
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+        entrada::digita(w.edtNome, "gol");
+        QTest::mouseClick(w.btnSair, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(veiculos(), 5);
+    }
+};
+
+QTEST_MAIN(TestCadVeiculo)
+#include "tst_cadveiculo.moc"
