@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/db/DatasetModel.h"
+
+#include <QString>
+#include <QVector>
+
+class QGridLayout;
+class QIcon;
+class QLabel;
+class QLayout;
+class QMenu;
+class QWidget;
+
+namespace db {
+class Dataset;
+}
+namespace ui {
+class DBGrid;
+class GlowButton;
+} // namespace ui
+
+// The pieces the screens are laid out with.
+namespace paineis {
+
+// A caption: bold.
+QLabel* legenda(const QString& text);
+
+// A figure: bold, navy, right-aligned.
+void destaque(QLabel* figure);
+
+// A figure named `name`, as destaque() shows it.
+QLabel* valor(const QString& name);
+
+// A bold caption and, beside it, a right-aligned navy value named `name`, on row `row` of `grid`
+// from column `col`. Returns the value.
+QLabel* totalAoLado(QGridLayout* grid, int row, int col, const QString& caption, const QString& name);
+
+// A read-only grid named `name` on `ds`, with its columns.
+ui::DBGrid* grade(const QString& name, db::Dataset* ds, const QVector<db::Column>& columns);
+
+// A glow button named `name`.
+ui::GlowButton* botao(const QString& name, const QString& caption, const QIcon& icon);
+
+// A tab page laid out by `box`, with the tabs' margins.
+QWidget* aba(QLayout* box);
+
+// A navy strip with `text` in white bold: the header over a list.
+QLabel* faixa(const QString& text);
+
+// The context menu `name` of `grid`, with one entry `caption` named `action`; returns the menu.
+QMenu* menuDaGrade(ui::DBGrid* grid, const QString& name, const QString& action, const QString& caption);
+
+} // namespace paineis
