@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
+#include "routes/uDespesas.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
 #include "app/uLogin.h"
@@ -195,6 +196,7 @@ void TfrmPrincipal::criaBarra()
     AdvGlowButton1 = botao("AdvGlowButton1", QStringLiteral("Pedidos"), Pictogram::Orders);
     AdvGlowButton2 = botao("AdvGlowButton2", QStringLiteral("Despesas"), Pictogram::Expenses);
     AdvGlowButton2->setVisible(false); // the route browser is not offered here
+    connect(AdvGlowButton2, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmDespesas); }));
     AdvGlowButton3 = botao("AdvGlowButton3", QStringLiteral("Prestação de Contas"), Pictogram::Settlement);
     connect(AdvGlowButton3, &QAbstractButton::clicked, this,
             ui::guard([this] { ui::openScreen(this, frmPrestacaoDeContas); }));
