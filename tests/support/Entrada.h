@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -89,6 +91,27 @@ inline void duploCliqueLinha(QAbstractItemView* grade, int linha, int coluna = 0
     QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
 }
 
+// A right click on a grid row: the row becomes the current one and the grid's context menu is
+// asked for, as the window system does it (press, then the context-menu event).
+inline void menuDaLinha(QAbstractItemView* grade, int linha, int coluna = 0)
+{
+    const QPoint p = centroDaCelula(grade, linha, coluna);
+    QTest::mousePress(grade->viewport(), Qt::RightButton, {}, p);
+    QContextMenuEvent pedido(QContextMenuEvent::Mouse, p, grade->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(grade->viewport(), &pedido);
+    QTest::mouseRelease(grade->viewport(), Qt::RightButton, {}, p);
+}
+
+// Clicks `item` in the pop-up menu `menu`, once it shows.
+inline void escolheNoMenu(QMenu* menu, QAction* item)
+{
+    QVERIFY(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    const QPoint ponto = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, ponto);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, ponto);
+    QVERIFY(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
+}
+
 // A click on a column title of a grid.
 inline void clicaTitulo(QTableView* grade, int coluna)
 {
@@ -97,13 +120,24 @@ inline void clicaTitulo(QTableView* grade, int coluna)
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
 }
 
+// Types `texto` key by key into `w`, accented letters too (QTest::keyClicks takes ASCII only).
+inline void teclas(QWidget* w, const QString& texto)
+{
+    for (QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Replaces the text of an edit as typed: focus, select all, delete, type.
 inline void digita(QLineEdit* edit, const QString& texto)
 {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, texto);
+    teclas(edit, texto);
 }
 
 } // namespace entrada

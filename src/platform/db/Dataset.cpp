@@ -5,11 +5,36 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
 #include <algorithm>
 #include <numeric>
 
 namespace db {
+
+QVariant valueFromText(const QString& text, FieldKind kind)
+{
+    if (text.trimmed().isEmpty() && kind != FieldKind::Text)
+        return QVariant();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    bool ok = false;
+    switch (kind) {
+    case FieldKind::Float: {
+        const double v = br.toDouble(text.trimmed(), &ok);
+        return ok ? QVariant(v) : QVariant(text);
+    }
+    case FieldKind::Integer: {
+        const qlonglong v = text.trimmed().toLongLong(&ok);
+        return ok ? QVariant(v) : QVariant(text);
+    }
+    case FieldKind::Date: {
+        const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? QVariant(d) : QVariant(text);
+    }
+    default:
+        return text;
+    }
+}
 
 Dataset::Dataset(QObject* parent) : QObject(parent) {}
 

@@ -9,6 +9,10 @@ namespace db {
 
 enum class FieldKind { Integer, Float, Text, Date, DateTime, Time, Other };
 
+// Text typed for a field, as the field's kind of value: numbers and dates in the regional format;
+// a text that is no such value is kept as it is, for the server to refuse with its own message.
+QVariant valueFromText(const QString& text, FieldKind kind);
+
 struct FieldDef {
     QString name;
     FieldKind kind = FieldKind::Text;

@@ -3,10 +3,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Guard.h"
 
-#include <QDate>
-#include <QLocale>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
@@ -41,32 +40,6 @@ QString FieldLink::displayText() const
     return bound() ? m_ds->displayText(m_field) : QString();
 }
 
-namespace {
-// Text typed into a control, as the field's kind of value.
-QVariant fromText(const QString& text, db::FieldKind kind)
-{
-    if (text.trimmed().isEmpty() && kind != db::FieldKind::Text)
-        return QVariant();
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    bool ok = false;
-    switch (kind) {
-    case db::FieldKind::Float: {
-        const double v = br.toDouble(text.trimmed(), &ok);
-        return ok ? QVariant(v) : QVariant(text);
-    }
-    case db::FieldKind::Integer: {
-        const qlonglong v = text.trimmed().toLongLong(&ok);
-        return ok ? QVariant(v) : QVariant(text);
-    }
-    case db::FieldKind::Date: {
-        const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
-        return d.isValid() ? QVariant(d) : QVariant(text);
-    }
-    default:
-        return text;
-    }
-}
-} // namespace
 
 void FieldLink::write(const QVariant& v)
 {
@@ -77,7 +50,7 @@ void FieldLink::write(const QVariant& v)
         if (!m_ds->editing())
             m_ds->edit();
         const db::FieldKind kind = m_ds->fieldDef(m_ds->fieldIndex(m_field)).kind;
-        m_ds->setValue(m_field, v.typeId() == QMetaType::QString ? fromText(v.toString(), kind) : v);
+        m_ds->setValue(m_field, v.typeId() == QMetaType::QString ? db::valueFromText(v.toString(), kind) : v);
     });
     m_writing = false;
 }
@@ -100,14 +73,29 @@ void DBEdit::show()
     setText(editing && !regional ? v.toString() : m_link.displayText());
 }
 
-void DBEdit::typed(const QString& text)
+void upperCaseNow(QLineEdit* edit)
 {
-    if (m_upper && text != text.toUpper()) {
-        const int pos = cursorPosition();
-        setText(text.toUpper());
-        setCursorPosition(pos);
-    }
-    m_link.write(this->text());
+    const QString text = edit->text();
+    if (text == text.toUpper())
+        return;
+    const int pos = edit->cursorPosition();
+    edit->setText(text.toUpper());
+    edit->setCursorPosition(pos);
+}
+
+void upperCaseWhileTyping(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { upperCaseNow(edit); });
+}
+
+void DBEdit::typed()
+{
+    if (m_upper)
+        upperCaseNow(this);
+    // a masked edit left without a digit or letter holds only the mask's literals: nothing typed
+    const bool semTexto = !inputMask().isEmpty()
+                          && std::none_of(text().cbegin(), text().cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    m_link.write(semTexto ? QString() : text());
 }
 
 // --- DBMemo

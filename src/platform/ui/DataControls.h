@@ -32,6 +32,11 @@ private:
     bool m_writing = false;
 };
 
+// Typed text in capitals: converts what the edit holds now, keeping the cursor where it was...
+void upperCaseNow(QLineEdit* edit);
+// ...or everything typed into it from now on.
+void upperCaseWhileTyping(QLineEdit* edit);
+
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -41,7 +46,7 @@ public:
 
 private:
     void show();
-    void typed(const QString& text);
+    void typed();
     FieldLink m_link;
     bool m_upper = false;
 };
