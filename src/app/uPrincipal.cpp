@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
+#include "routes/uCadRota.h"
 #include "routes/uDespesas.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
@@ -193,6 +194,7 @@ void TfrmPrincipal::criaBarra()
     btnCadProduto->setDefaultAction(CadProd);
     btnCadVeiculos = botao("btnCadVeiculos", QStringLiteral("Veiculos"), Pictogram::Vehicle);
     btnCadRotas = botao("btnCadRotas", QStringLiteral("Rotas"), Pictogram::Route);
+    connect(btnCadRotas, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadRota); }));
     AdvGlowButton1 = botao("AdvGlowButton1", QStringLiteral("Pedidos"), Pictogram::Orders);
     AdvGlowButton2 = botao("AdvGlowButton2", QStringLiteral("Despesas"), Pictogram::Expenses);
     AdvGlowButton2->setVisible(false); // the route browser is not offered here

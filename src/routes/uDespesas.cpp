@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Paineis.h"
@@ -37,11 +38,7 @@ TfrmDespesas::TfrmDespesas(QWidget* parent) : TfrmModelo(parent)
 
     Edit1 = new QLineEdit;
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int at = Edit1->cursorPosition();
-        Edit1->setText(text.toUpper());
-        Edit1->setCursorPosition(at);
-    });
+    ui::upperCaseWhileTyping(Edit1);
     btnPesquisar = paineis::botao(QStringLiteral("btnPesquisar"), QStringLiteral("PESQUISAR"), ImagensHot.at(5));
     RadioGroup1 = new QGroupBox(QStringLiteral("FILTROS:"));
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));

@@ -164,8 +164,8 @@ private Q_SLOTS:
         Janela j;
         j.carrega(QStringLiteral("TOALHA"), QStringLiteral("3"));
         j.carrega(QStringLiteral("LENÇOL"), QStringLiteral("10"));
-        entrada::clicaLinha(j.f.DBGrid1, 1); // TOALHA
-        j.f.Excluir1->trigger();
+        entrada::menuDaLinha(j.f.DBGrid1, 1); // TOALHA
+        entrada::escolheNoMenu(j.f.PopupMenu1, j.f.Excluir1);
         QCOMPARE(testdb::scalar("select group_concat(idProduto) from estoquerota where idRota = 10").toString(),
                  QStringLiteral("2"));
         QCOMPARE(j.f.lblQt->text(), QStringLiteral("10"));
