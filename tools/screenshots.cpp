@@ -13,6 +13,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Prompt.h"
+#include "routes/uCadRota.h"
 #include "routes/uDespesas.h"
 #include "routes/uDetRota.h"
 #include "routes/uEstoqueRota.h"
@@ -149,6 +150,17 @@ QPixmap historicoProduto(const Sessao& s)
     return foto(f);
 }
 
+// The route registry on its list, and on the newest route loaded for editing.
+QPixmap cadastroRotas(const Sessao& s, bool registro)
+{
+    TfrmCadRota f(&s.principal);
+    if (registro) {
+        f.qryLista->first();
+        f.btnAlterarClick();
+    }
+    return foto(f);
+}
+
 QPixmap consultaRotas(const Sessao& s)
 {
     TfrmDespesas f(&s.principal);
@@ -168,6 +180,8 @@ const struct {
     {"prestacao-despesas", [](const Sessao& s) { return prestacao(s, 6); }},
     {"prestacao-resultado", [](const Sessao& s) { return prestacao(s, 7); }},
     {"prestacao-diario", [](const Sessao& s) { return prestacao(s, 8); }},
+    {"rota-lista", [](const Sessao& s) { return cadastroRotas(s, false); }},
+    {"rota-cadastro", [](const Sessao& s) { return cadastroRotas(s, true); }},
     {"rota-estoque", estoqueRota},
     {"rota-detalhes", detalhesRota},
     {"rota-produto", historicoProduto},

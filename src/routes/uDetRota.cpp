@@ -32,7 +32,7 @@ TfrmDetRota::TfrmDetRota(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmDetRota"));
     setWindowTitle(QStringLiteral("DETALHES DA ROTA"));
-    setFixedSize(760, 500);
+    setFixedSize(820, 500);
 
     const auto consulta = [this](const char* nome) {
         auto* q = new db::Query(this);
@@ -94,10 +94,10 @@ TfrmDetRota::TfrmDetRota(QWidget* parent) : TfrmModelo(parent)
                               {"nome", "DESCRIÇÃO", 220},
                               {"preco", "PREÇO", 65},
                               {"vendas", "vendas", 55},
-                              {"devolucoes", "DEVOLUÇÕES", 80},
+                              {"devolucoes", "DEVOLUÇÕES", 92},
                               {"qtde", "qtde", 50},
                               {"totalv", "VL. VENDAS", 80},
-                              {"totald", "VL.DEVOLUÇÕES", 95}});
+                              {"totald", "VL.DEVOLUÇÕES", 112}});
     DBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto* rodapeFn = new QGridLayout;
     Label10 = paineis::totalAoLado(rodapeFn, 0, 1, QStringLiteral("VL. VENDAS:"), QStringLiteral("Label10"));

@@ -35,7 +35,7 @@ TfrmProdRota::TfrmProdRota(QWidget* parent) : TfrmModelo(parent)
                               {"preco", "PREÇO", 70},
                               {"qnt", "QTDE", 55},
                               {"vendeu", "VENDAS", 60},
-                              {"devolveu", "DEVOLUÇÕES", 80}});
+                              {"devolveu", "DEVOLUÇÕES", 92}});
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     auto* area = new QVBoxLayout(Panel2);
