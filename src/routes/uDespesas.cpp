@@ -29,12 +29,7 @@ TfrmDespesas::TfrmDespesas(QWidget* parent) : TfrmModelo(parent)
     qryLista = new db::Query(this);
     qryLista->setObjectName(QStringLiteral("qryLista"));
 
-    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.at(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
-    auto* topo = new QHBoxLayout(Panel1);
-    topo->setContentsMargins(6, 4, 6, 4);
-    topo->addStretch(1);
-    topo->addWidget(btnSair);
+    btnSair = paineis::barraDeSair(Panel1, ImagensHot.at(6));
 
     Edit1 = new QLineEdit;
     Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -10,7 +10,6 @@
 #include "routes/uProdRota.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
@@ -44,12 +43,7 @@ TfrmDetRota::TfrmDetRota(QWidget* parent) : TfrmModelo(parent)
     qryRotaIn = consulta("qryRotaIn");
     qryTotal = consulta("qryTotal");
 
-    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.at(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
-    auto* topo = new QHBoxLayout(Panel1);
-    topo->setContentsMargins(6, 4, 6, 4);
-    topo->addStretch(1);
-    topo->addWidget(btnSair);
+    btnSair = paineis::barraDeSair(Panel1, ImagensHot.at(6));
 
     auto* cabecalho = new QGridLayout;
     cabecalho->setVerticalSpacing(1);

@@ -6,7 +6,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Paineis.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,12 +19,7 @@ TfrmProdRota::TfrmProdRota(QWidget* parent) : TfrmModelo(parent)
     qryHistorico = new db::Query(this);
     qryHistorico->setObjectName(QStringLiteral("qryHistorico"));
 
-    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.at(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
-    auto* topo = new QHBoxLayout(Panel1);
-    topo->setContentsMargins(6, 4, 6, 4);
-    topo->addStretch(1);
-    topo->addWidget(btnSair);
+    btnSair = paineis::barraDeSair(Panel1, ImagensHot.at(6));
 
     DBGrid1 = paineis::grade(QStringLiteral("DBGrid1"), qryHistorico,
                              {{"id", "ID", 60},

@@ -1,4 +1,5 @@
 #include "Entrada.h"
+#include "Grade.h"
 #include "TestDb.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -41,14 +42,6 @@ QString rota(int id, const char* colunas)
 int rotas()
 {
     return testdb::scalar("select count(*) from rotas").toInt();
-}
-
-QStringList ids(const TfrmCadRota& f)
-{
-    QStringList out;
-    for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r)
-        out << f.DBGrid1->model()->index(r, 0).data().toString();
-    return out;
 }
 
 // What is enabled: the buttons by name, then "entrada" when every entry control is and "ATIVO"
@@ -128,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(f.PageControl1->tabText(0), QStringLiteral("CADASTRO"));
         QCOMPARE(f.PageControl1->tabText(1), QStringLiteral("LISTAGEM"));
         QCOMPARE(f.DBLookupComboBox1->currentText(), QStringLiteral("<TODOS>"));
-        QCOMPARE(ids(f), (QStringList{"11", "10"}));
+        QCOMPARE(colunaDaGrade(f.DBGrid1), (QStringList{"11", "10"}));
         QVERIFY(f.btnExcluir->isHidden());
         QCOMPARE(f.btnSair->text(), QStringLiteral("Sair [ESC]"));
         QCOMPARE(f.btnSair->toolTip(), QStringLiteral("SAIR [ESC]"));
@@ -251,9 +244,9 @@ private Q_SLOTS:
         // the record is left empty and the list shows the new route only after a search
         QVERIFY(!f.qryRota->active());
         QCOMPARE(f.edtRota->text(), QString());
-        QCOMPARE(ids(f), (QStringList{"11", "10"}));
+        QCOMPARE(colunaDaGrade(f.DBGrid1), (QStringList{"11", "10"}));
         clica(f.btnPesquisar);
-        QCOMPARE(ids(f), (QStringList{"13", "11", "10"}));
+        QCOMPARE(colunaDaGrade(f.DBGrid1), (QStringList{"13", "11", "10"}));
     }
 
     // Pickers changed after Novo are not saved: a route takes them at Novo only.
@@ -414,13 +407,13 @@ private Q_SLOTS:
         entrada::digita(f.MaskEdit1, QStringLiteral("or"));
         QCOMPARE(f.MaskEdit1->text(), QStringLiteral("OR"));
         QTest::keyClick(f.MaskEdit1, Qt::Key_Return);
-        QCOMPARE(ids(f), QStringList{"10"});
+        QCOMPARE(colunaDaGrade(f.DBGrid1), QStringList{"10"});
         QCOMPARE(QApplication::focusWidget(), f.MaskEdit1);
         entrada::digita(f.MaskEdit1, QString());
         entrada::escolhePorTeclado(f.DBLookupComboBox1, QStringLiteral("ANA LIMA"));
-        QCOMPARE(ids(f), QStringList{"11"});
+        QCOMPARE(colunaDaGrade(f.DBGrid1), QStringList{"11"});
         entrada::escolhePorMouse(f.DBLookupComboBox1, QStringLiteral("<TODOS>"));
-        QCOMPARE(ids(f), (QStringList{"11", "10"}));
+        QCOMPARE(colunaDaGrade(f.DBGrid1), (QStringList{"11", "10"}));
     }
 
     void theListMenuOpensStockAndDetails()
@@ -469,7 +462,7 @@ private Q_SLOTS:
         PromptRecorder r;
         entrada::digita(f.MaskEdit1, QStringLiteral("NENHUMA"));
         clica(f.btnPesquisar);
-        QCOMPARE(ids(f), QStringList{});
+        QCOMPARE(colunaDaGrade(f.DBGrid1), QStringList{});
         QVERIFY(!abreEFecha<TfrmEstoque>(frmEstoque, [&] { f.EditarEstoque1->trigger(); }, [](TfrmEstoque& e) { e.close(); }));
         QVERIFY(!abreEFecha<TfrmDetRota>(frmDetRota, [&] { f.DetalhesRota1->trigger(); }, [](TfrmDetRota& d) { d.close(); }));
         QVERIFY(r.messages.isEmpty());

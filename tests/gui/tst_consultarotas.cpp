@@ -1,4 +1,5 @@
 #include "Entrada.h"
+#include "Grade.h"
 #include "TestDb.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -28,9 +29,7 @@ const char* const kRotas =
 
 QStringList ids(const TfrmDespesas& f)
 {
-    QStringList out;
-    for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r)
-        out << f.DBGrid1->model()->index(r, 0).data().toString();
+    QStringList out = colunaDaGrade(f.DBGrid1);
     out.sort();
     return out;
 }

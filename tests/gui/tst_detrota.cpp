@@ -1,4 +1,5 @@
 #include "Entrada.h"
+#include "Grade.h"
 #include "TestDb.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -38,23 +39,6 @@ const char* const kRotas =
     "insert into recolhimentomercadoria (idPedido, idProduto, vendeu, devolveu, data, idRotaCobranca) values"
     " (100, 1000, 2, 1, curdate(), 9), (101, 1002, 3, 1, curdate(), 9), (103, 1004, 5, 4, curdate(), 9)";
 
-// A grid's row as it shows it.
-QStringList linha(const ui::DBGrid* g, int row)
-{
-    QStringList out;
-    for (int c = 0; c < g->model()->columnCount(); ++c)
-        out << g->model()->index(row, c).data().toString();
-    return out;
-}
-
-QStringList titulos(const ui::DBGrid* g)
-{
-    QStringList out;
-    for (int c = 0; c < g->model()->columnCount(); ++c)
-        out << g->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    return out;
-}
-
 } // namespace
 
 class TestDetRota : public QObject {
@@ -81,17 +65,17 @@ private Q_SLOTS:
                  (QStringList{"5", "NORTE", "JOÃO BATISTA", "3", "01/03/2026 07:00:00", "14/03/2026 17:30:00"}));
         QVERIFY(f.edtRota->isReadOnly());
 
-        QCOMPARE(titulos(f.DBGrid1), (QStringList{"CÓDIGO", "DESCRIÇÃO", "QTDE", "PREÇO", "TOTAL"}));
+        QCOMPARE(titulosDaGrade(f.DBGrid1), (QStringList{"CÓDIGO", "DESCRIÇÃO", "QTDE", "PREÇO", "TOTAL"}));
         QCOMPARE(f.DBGrid1->model()->rowCount(), 2);
-        QCOMPARE(linha(f.DBGrid1, 0), (QStringList{"1", "TOALHA", "10", "12,5", "125"}));
+        QCOMPARE(linhaDaGrade(f.DBGrid1, 0), (QStringList{"1", "TOALHA", "10", "12,5", "125"}));
         QCOMPARE(f.Label7->text(), QStringLiteral("165"));
 
         // sold and returned values at each sheet item's own price; PREÇO is the highest of them
-        QCOMPARE(titulos(f.DBGrid2), (QStringList{"CÓDIGO", "DESCRIÇÃO", "PREÇO", "vendas", "DEVOLUÇÕES", "qtde",
+        QCOMPARE(titulosDaGrade(f.DBGrid2), (QStringList{"CÓDIGO", "DESCRIÇÃO", "PREÇO", "vendas", "DEVOLUÇÕES", "qtde",
                                                   "VL. VENDAS", "VL.DEVOLUÇÕES"}));
         QCOMPARE(f.DBGrid2->model()->rowCount(), 2);
-        QCOMPARE(linha(f.DBGrid2, 0), (QStringList{"1", "TOALHA", "12,5", "5", "2", "7", "55", "22,5"}));
-        QCOMPARE(linha(f.DBGrid2, 1), (QStringList{"2", "LENÇOL", "8", "", "", "2", "", ""}));
+        QCOMPARE(linhaDaGrade(f.DBGrid2, 0), (QStringList{"1", "TOALHA", "12,5", "5", "2", "7", "55", "22,5"}));
+        QCOMPARE(linhaDaGrade(f.DBGrid2, 1), (QStringList{"2", "LENÇOL", "8", "", "", "2", "", ""}));
         QCOMPARE(f.Label10->text(), QStringLiteral("55"));
         QCOMPARE(f.Label12->text(), QStringLiteral("22,5"));
     }
@@ -130,7 +114,7 @@ private Q_SLOTS:
                 return;
             titulo = frmProdRota->windowTitle();
             for (int r = 0; r < frmProdRota->DBGrid1->model()->rowCount(); ++r)
-                vistas << linha(frmProdRota->DBGrid1, r).join(QLatin1Char('|'));
+                vistas << linhaDaGrade(frmProdRota->DBGrid1, r).join(QLatin1Char('|'));
             frmProdRota->btnSair->click();
         });
         entrada::duploCliqueLinha(f.DBGrid2, 0);
@@ -146,8 +130,8 @@ private Q_SLOTS:
         uProdRota::produto = QStringLiteral("2");
         TfrmProdRota f;
         QCOMPARE(f.DBGrid1->model()->rowCount(), 1);
-        QCOMPARE(linha(f.DBGrid1, 0), (QStringList{"1001", "100", "2", "LENÇOL", "8", "2", "", ""}));
-        QCOMPARE(titulos(f.DBGrid1),
+        QCOMPARE(linhaDaGrade(f.DBGrid1, 0), (QStringList{"1001", "100", "2", "LENÇOL", "8", "2", "", ""}));
+        QCOMPARE(titulosDaGrade(f.DBGrid1),
                  (QStringList{"ID", "PEDIDO", "PROD.", "DESCRIÇÃO", "PREÇO", "QTDE", "VENDAS", "DEVOLUÇÕES"}));
         QCOMPARE(f.DBGrid1->selectionBehavior(), QAbstractItemView::SelectItems);
     }

@@ -5,6 +5,7 @@
 #include "platform/ui/GlowButton.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 
@@ -65,6 +66,17 @@ ui::GlowButton* botao(const QString& name, const QString& caption, const QIcon& 
     b->setObjectName(name);
     b->setIcon(icon);
     return b;
+}
+
+ui::GlowButton* barraDeSair(QWidget* bar, const QIcon& icon)
+{
+    ui::GlowButton* sair = botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), icon);
+    sair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    auto* box = new QHBoxLayout(bar);
+    box->setContentsMargins(6, 4, 6, 4);
+    box->addStretch(1);
+    box->addWidget(sair);
+    return sair;
 }
 
 QWidget* aba(QLayout* box)
