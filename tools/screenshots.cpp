@@ -20,6 +20,11 @@
 #include "registries/uCadUsuario.h"
 #include "registries/uCadVeiculo.h"
 #include "registries/uManutencaoCadastro.h"
+#include "routes/uCadRota.h"
+#include "routes/uDespesas.h"
+#include "routes/uDetRota.h"
+#include "routes/uEstoqueRota.h"
+#include "routes/uProdRota.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
@@ -28,10 +33,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -161,6 +169,64 @@ QPixmap manutencao(const Sessao& s)
     return foto(w);
 }
 
+// The stock loaded onto the newest route, as its registry opens it.
+QPixmap estoqueRota(const Sessao& s)
+{
+    db::Query rota;
+    rota.sql << "select rotas.id, rotas.idRef, usuarios.nome from rotas"
+             << "join usuarios on usuarios.id = rotas.idRef order by rotas.id desc limit 1";
+    rota.open();
+    uEstoqueRota::numrota = int(rota.asInt("id"));
+    uEstoqueRota::CodVendedor = int(rota.asInt("idRef"));
+    TfrmEstoque f(&s.principal);
+    f.lblVendedor->setText(rota.asString("nome"));
+    return foto(f);
+}
+
+// The newest route whose sheets have goods taken back, and its product sold on most sheets.
+std::pair<QString, QString> rotaComDevolucoes()
+{
+    db::Query q;
+    q.sql << "select pedidocliente.rota, estoqueficha.idProduto from recolhimentomercadoria"
+          << "join estoqueficha on estoqueficha.id = recolhimentomercadoria.idProduto"
+          << "join pedidocliente on pedidocliente.id = estoqueficha.idPedido"
+          << "group by pedidocliente.rota, estoqueficha.idProduto"
+          << "order by pedidocliente.rota desc, count(*) desc limit 1";
+    q.open();
+    return {q.asString("rota"), q.asString("idProduto")};
+}
+
+QPixmap detalhesRota(const Sessao& s)
+{
+    uDetRota::rota = rotaComDevolucoes().first;
+    TfrmDetRota f(&s.principal);
+    return foto(f);
+}
+
+QPixmap historicoProduto(const Sessao& s)
+{
+    std::tie(uProdRota::numrota, uProdRota::produto) = rotaComDevolucoes();
+    TfrmProdRota f(&s.principal);
+    return foto(f);
+}
+
+// The route registry on its list, and on the newest route loaded for editing.
+QPixmap cadastroRotas(const Sessao& s, bool registro)
+{
+    TfrmCadRota f(&s.principal);
+    if (registro) {
+        f.qryLista->first();
+        f.btnAlterarClick();
+    }
+    return foto(f);
+}
+
+QPixmap consultaRotas(const Sessao& s)
+{
+    TfrmDespesas f(&s.principal);
+    return foto(f);
+}
+
 const struct {
     const char* nome;
     QPixmap (*render)(const Sessao&);
@@ -185,6 +251,12 @@ const struct {
     {"veiculos-lista", [](const Sessao& s) { return cadastro<TfrmCadVeiculo>(s); }},
     {"veiculos-cadastro", veiculoEmEdicao},
     {"manutencao", manutencao},
+    {"rota-lista", [](const Sessao& s) { return cadastroRotas(s, false); }},
+    {"rota-cadastro", [](const Sessao& s) { return cadastroRotas(s, true); }},
+    {"rota-estoque", estoqueRota},
+    {"rota-detalhes", detalhesRota},
+    {"rota-produto", historicoProduto},
+    {"rota-consulta", consultaRotas},
     {"relatorio-prestacao", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::AdvGlowButton4Click); }},
 };
 

@@ -17,6 +17,8 @@
 #include "registries/uCadUsuario.h"
 #include "registries/uCadVeiculo.h"
 #include "registries/uManutencaoCadastro.h"
+#include "routes/uCadRota.h"
+#include "routes/uDespesas.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
 #include "app/uLogin.h"
@@ -202,10 +204,12 @@ void TfrmPrincipal::criaBarra()
     btnCadVeiculos = botao("btnCadVeiculos", QStringLiteral("Veiculos"), Pictogram::Vehicle);
     connect(btnCadVeiculos, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadVeiculo); }));
     btnCadRotas = botao("btnCadRotas", QStringLiteral("Rotas"), Pictogram::Route);
+    connect(btnCadRotas, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadRota); }));
     AdvGlowButton1 = botao("AdvGlowButton1", QStringLiteral("Pedidos"), Pictogram::Orders);
     connect(AdvGlowButton1, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmPedidos); }));
     AdvGlowButton2 = botao("AdvGlowButton2", QStringLiteral("Despesas"), Pictogram::Expenses);
     AdvGlowButton2->setVisible(false); // the route browser is not offered here
+    connect(AdvGlowButton2, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmDespesas); }));
     AdvGlowButton3 = botao("AdvGlowButton3", QStringLiteral("Prestação de Contas"), Pictogram::Settlement);
     connect(AdvGlowButton3, &QAbstractButton::clicked, this,
             ui::guard([this] { ui::openScreen(this, frmPrestacaoDeContas); }));

@@ -5,7 +5,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
-#include "shell/Componentes.h"
+#include "platform/ui/Paineis.h"
 #include "platform/ui/Screens.h"
 #include "registries/uCadCliente.h"
 
@@ -22,8 +22,8 @@
 
 namespace {
 
-using componentes::legenda;
-using componentes::nomeado;
+using paineis::legenda;
+using paineis::nomeado;
 
 // Captions above their controls, one column each, from row `linha` of the grid; an empty caption
 // leaves the control without one.

@@ -5,7 +5,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
-#include "shell/Componentes.h"
+#include "platform/ui/Paineis.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using componentes::legenda;
-using componentes::nomeado;
+using paineis::legenda;
+using paineis::nomeado;
 
 TfrmPedidoItens::TfrmPedidoItens(QWidget* parent) : TfrmModelo(parent)
 {
@@ -26,7 +26,7 @@ TfrmPedidoItens::TfrmPedidoItens(QWidget* parent) : TfrmModelo(parent)
     qryItens = nomeado(new db::Query(this), "qryItens");
     qryCliente = nomeado(new db::Query(this), "qryCliente");
 
-    btnSair = componentes::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.value(6));
+    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.value(6));
     btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
     auto* barra = new QHBoxLayout(Panel1);
     barra->setContentsMargins(4, 2, 4, 2);
@@ -45,8 +45,8 @@ TfrmPedidoItens::TfrmPedidoItens(QWidget* parent) : TfrmModelo(parent)
     const Qt::Alignment titulos[] = {centro, centro, direita, direita, direita, direita};
     for (int c = 0; c < situacao.size(); ++c)
         situacao[c].titleAlignment = titulos[c];
-    DBGrid1 = componentes::grade(QStringLiteral("DBGrid1"), qryPedido, situacao);
-    DBGrid2 = componentes::grade(QStringLiteral("DBGrid2"), qryItens,
+    DBGrid1 = paineis::grade(QStringLiteral("DBGrid1"), qryPedido, situacao);
+    DBGrid2 = paineis::grade(QStringLiteral("DBGrid2"), qryItens,
                                  {{QStringLiteral("idProduto"), QStringLiteral("ID"), 50},
                                   {QStringLiteral("nome"), QStringLiteral("DESCRIÇÃO"), 260},
                                   {QStringLiteral("preco"), QStringLiteral("PREÇO"), 70},
@@ -60,9 +60,9 @@ TfrmPedidoItens::TfrmPedidoItens(QWidget* parent) : TfrmModelo(parent)
     area->setSpacing(4);
     area->addWidget(montaCabecalho());
     area->addSpacing(4);
-    area->addWidget(componentes::faixa(QStringLiteral("SITUAÇÃO")));
+    area->addWidget(paineis::faixa(QStringLiteral("SITUAÇÃO")));
     area->addWidget(DBGrid1, 2);
-    area->addWidget(componentes::faixa(QStringLiteral("ITENS PEDIDO")));
+    area->addWidget(paineis::faixa(QStringLiteral("ITENS PEDIDO")));
     area->addWidget(DBGrid2, 3);
 
     FormCreate();
@@ -79,7 +79,7 @@ QWidget* TfrmPedidoItens::montaCabecalho()
     const auto valor = [&](const char* nome, const char* campo) {
         auto* t = nomeado(new ui::DBText, nome);
         t->setDataField(qryCliente, QLatin1String(campo));
-        componentes::destaque(t);
+        paineis::destaque(t);
         t->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return t;
     };

@@ -8,7 +8,7 @@
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
-#include "shell/Componentes.h"
+#include "platform/ui/Paineis.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-using componentes::nomeado;
+using paineis::nomeado;
 
 QStringList uPedidos::sqlFichasComValor()
 {
@@ -65,7 +65,7 @@ TfrmPedidos::TfrmPedidos(QWidget* parent) : TfrmModelo(parent)
 
     montaBarra();
 
-    DBGrid1 = componentes::grade(QStringLiteral("DBGrid1"), qryPedidos,
+    DBGrid1 = paineis::grade(QStringLiteral("DBGrid1"), qryPedidos,
                                  {{QStringLiteral("id"), QStringLiteral("PEDIDO"), 60},
                                   {QStringLiteral("ficha"), QStringLiteral("FICHA"), 45},
                                   {QStringLiteral("dataCadastro"), QStringLiteral("DATA"), 122},
@@ -97,20 +97,20 @@ TfrmPedidos::TfrmPedidos(QWidget* parent) : TfrmModelo(parent)
 void TfrmPedidos::montaBarra()
 {
     Panel1->setFixedHeight(52);
-    btnPesquisar = componentes::botao(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), ImagensHot.value(5));
+    btnPesquisar = paineis::botao(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), ImagensHot.value(5));
     Edit1 = nomeado(new QLineEdit, "Edit1");
     ui::upperCaseWhileTyping(Edit1);
     Edit1->setFixedWidth(190);
     Label4 = nomeado(new QLabel(QStringLiteral("PESQUISA")), "Label4");
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label4->setFixedWidth(60);
-    componentes::destaque(Label4);
-    dt1 = componentes::data(QStringLiteral("dt1"));
-    dt2 = componentes::data(QStringLiteral("dt2"));
+    paineis::destaque(Label4);
+    dt1 = paineis::data(QStringLiteral("dt1"));
+    dt2 = paineis::data(QStringLiteral("dt2"));
     DBLookupComboBox1 = nomeado(new ui::DBLookupComboBox, "DBLookupComboBox1");
     DBLookupComboBox1->setListSource(qryLista, QStringLiteral("cod"), QStringLiteral("vendedor"));
     DBLookupComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    btnSair = componentes::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.value(6));
+    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.value(6));
     btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
 
     auto* g = new QGridLayout(Panel1);
@@ -118,13 +118,13 @@ void TfrmPedidos::montaBarra()
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(1);
     g->addWidget(btnPesquisar, 0, 0, 2, 1, Qt::AlignVCenter);
-    g->addWidget(componentes::legenda(QStringLiteral("PESQUISA")), 0, 1);
+    g->addWidget(paineis::legenda(QStringLiteral("PESQUISA")), 0, 1);
     g->addWidget(Edit1, 1, 1);
     g->addWidget(Label4, 0, 2, 2, 1);
-    g->addWidget(componentes::legenda(QStringLiteral("PERIODO")), 0, 3, 1, 2);
+    g->addWidget(paineis::legenda(QStringLiteral("PERIODO")), 0, 3, 1, 2);
     g->addWidget(dt1, 1, 3);
     g->addWidget(dt2, 1, 4);
-    g->addWidget(componentes::legenda(QStringLiteral("ROTA")), 0, 5);
+    g->addWidget(paineis::legenda(QStringLiteral("ROTA")), 0, 5);
     g->addWidget(DBLookupComboBox1, 1, 5);
     g->addWidget(btnSair, 0, 6, 2, 1, Qt::AlignVCenter);
 }

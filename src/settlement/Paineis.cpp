@@ -1,35 +1,12 @@
 #include "settlement/Paineis.h"
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/DBGrid.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QVBoxLayout>
 
 namespace paineis {
-
-namespace {
-
-QLabel* valor(const QString& name)
-{
-    auto* v = new QLabel;
-    v->setObjectName(name);
-    destaque(v);
-    return v;
-}
-
-} // namespace
-
-QLabel* totalAoLado(QGridLayout* grid, int row, int col, const QString& caption, const QString& name)
-{
-    QLabel* v = valor(name);
-    v->setMinimumWidth(90);
-    grid->addWidget(legenda(caption), row, col);
-    grid->addWidget(v, row, col + 1);
-    return v;
-}
 
 QGridLayout* totaisDeVenda(const QStringList& names, QLabel*& total, QLabel*& comissao, QLabel*& liquido,
                            QLabel*& quantidade)
@@ -55,22 +32,6 @@ QWidget* totalAcima(const QString& name, QLabel*& value)
     box->addWidget(legenda(QStringLiteral("TOTAL")));
     box->addWidget(value);
     return strip;
-}
-
-QWidget* aba(QLayout* box)
-{
-    auto* page = new QWidget;
-    box->setContentsMargins(4, 4, 4, 4);
-    page->setLayout(box);
-    return page;
-}
-
-QMenu* menuDaGrade(ui::DBGrid* grid, const QString& name, const QString& action, const QString& caption)
-{
-    QMenu* menu = grid->contextMenu();
-    menu->setObjectName(name);
-    menu->addAction(caption)->setObjectName(action);
-    return menu;
 }
 
 } // namespace paineis

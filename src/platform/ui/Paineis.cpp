@@ -1,14 +1,17 @@
-#include "shell/Componentes.h"
+#include "platform/ui/Paineis.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/GlowButton.h"
 
 #include <QDateEdit>
-#include <QLabel>
+#include <QGridLayout>
 #include <QLocale>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 
-namespace componentes {
+namespace paineis {
 
 QLabel* legenda(const QString& text)
 {
@@ -28,6 +31,23 @@ void destaque(QLabel* figure)
     QPalette p = figure->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 128));
     figure->setPalette(p);
+}
+
+QLabel* valor(const QString& name)
+{
+    auto* v = new QLabel;
+    v->setObjectName(name);
+    destaque(v);
+    return v;
+}
+
+QLabel* totalAoLado(QGridLayout* grid, int row, int col, const QString& caption, const QString& name)
+{
+    QLabel* v = valor(name);
+    v->setMinimumWidth(90);
+    grid->addWidget(legenda(caption), row, col);
+    grid->addWidget(v, row, col + 1);
+    return v;
 }
 
 ui::DBGrid* grade(const QString& name, db::Dataset* ds, const QVector<db::Column>& columns)
@@ -50,6 +70,25 @@ ui::GlowButton* botao(const QString& name, const QString& caption, const QIcon& 
     return b;
 }
 
+ui::GlowButton* barraDeSair(QWidget* bar, const QIcon& icon)
+{
+    ui::GlowButton* sair = botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), icon);
+    sair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    auto* box = new QHBoxLayout(bar);
+    box->setContentsMargins(6, 4, 6, 4);
+    box->addStretch(1);
+    box->addWidget(sair);
+    return sair;
+}
+
+QWidget* aba(QLayout* box)
+{
+    auto* page = new QWidget;
+    box->setContentsMargins(4, 4, 4, 4);
+    page->setLayout(box);
+    return page;
+}
+
 QLabel* faixa(const QString& text)
 {
     QLabel* l = legenda(text);
@@ -63,6 +102,14 @@ QLabel* faixa(const QString& text)
     return l;
 }
 
+QMenu* menuDaGrade(ui::DBGrid* grid, const QString& name, const QString& action, const QString& caption)
+{
+    QMenu* menu = grid->contextMenu();
+    menu->setObjectName(name);
+    menu->addAction(caption)->setObjectName(action);
+    return menu;
+}
+
 QDateEdit* data(const QString& name)
 {
     auto* d = new QDateEdit;
@@ -73,4 +120,4 @@ QDateEdit* data(const QString& name)
     return d;
 }
 
-} // namespace componentes
+} // namespace paineis
