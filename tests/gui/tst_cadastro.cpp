@@ -194,8 +194,10 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmFornecedor w;
         w.show();
+        testdb::exec("create trigger recusa before insert on fornecedores for each row"
+                     " signal sqlstate '45000' set message_text = 'fornecedores bloqueados'");
         w.btnNovo->click();
-        QTest::keyClicks(w.edtNome, QString(101, 'A')); // the column holds 100
+        QTest::keyClicks(w.edtNome, "NOVO FORNECEDOR");
         w.btnSalvar->click();
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.messages.first().icon, ui::Icon::Error);

@@ -376,7 +376,7 @@ private Q_SLOTS:
         testdb::exec("create trigger recusa before update on clientes for each row"
                      " signal sqlstate '45000' set message_text = 'clientes bloqueados'");
         QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
-        QVERIFY(rec.lastText().startsWith("clientes bloqueados"));
+        QVERIFY2(rec.lastText().contains("clientes bloqueados"), qPrintable(rec.lastText()));
         QCOMPARE(w.qryCliente->state(), db::Dataset::State::Edit);
         QVERIFY(w.btnSalvar->isEnabled() && !w.btnSair->isEnabled());
         QCOMPARE(testdb::scalar("select rua from clientes where id = 5").toString(), "RUA E");

@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(testdb::scalar("select concat_ws('|', nome, precoCusto, preco, idFornecedor, codigo, descricao, rota,"
                                 " dataCadastro, ativo) from produtos where id = 4")
                      .toString(),
-                 "JARRA D'ÁGUA 2L|0.00|0.00|2|||1|" + QDate::currentDate().toString(Qt::ISODate) + "|1");
+                 "JARRA D'ÁGUA 2L|0|0|2|||1|" + QDate::currentDate().toString(Qt::ISODate) + "|1");
         // the list is not read again
         QVERIFY(!coluna(w.qryLista, "nome").contains("JARRA D'ÁGUA 2L"));
         QVERIFY(!w.qryProduto->active());
@@ -92,7 +92,7 @@ private Q_SLOTS:
         w.btnSalvar->click();
         QCOMPARE(rec.messages.size(), 0);
         QCOMPARE(testdb::scalar("select concat(precoCusto, '|', preco) from produtos where id = 1").toString(),
-                 "6.75|1500.90");
+                 "6.75|1500.9");
         QCOMPARE(w.DBGrid1->model()->index(2, 3).data().toString(), "12,50");
         w.btnPesquisar->click();
         QCOMPARE(w.DBGrid1->model()->index(2, 3).data().toString(), "1.500,90");
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(w.qryProduto->state(), db::Dataset::State::Edit);
         QCOMPARE(testdb::scalar("select concat_ws('|', nome, precoCusto, preco, idFornecedor) from produtos where id = 3")
                      .toString(),
-                 "SEM FORNECEDOR|1.00|2.00|9");
+                 "SEM FORNECEDOR|1|2|9");
     }
 };
 

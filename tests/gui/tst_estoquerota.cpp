@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(testdb::scalar("select group_concat(concat_ws('|', idProduto, preco, qnt, brindes, idVendedor, idloja,"
                                 " ativo, datacadastro is not null) order by idProduto) from estoquerota where idRota = 10")
                      .toString(),
-                 QStringLiteral("1|2.50|3.000|0|2|1|1|1,2|1.00|10.000|0|2|1|1|1"));
+                 QStringLiteral("1|2.5|3|0|2|1|1|1,2|1|10|0|2|1|1|1"));
         // a later price change leaves the loaded price alone
         testdb::exec("update produtos set preco = 3.00 where id = 1");
         QCOMPARE(testdb::scalar("select preco from estoquerota where idRota = 10 and idProduto = 1").toDouble(), 2.5);

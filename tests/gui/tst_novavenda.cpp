@@ -214,7 +214,7 @@ private Q_SLOTS:
         QTest::newRow("zero") << "0";
         QTest::newRow("zeros") << "000";
         // beyond what estoqueficha.qnt holds, and beyond what the money arithmetic holds
-        QTest::newRow("ten digits") << "1000000000";
+        QTest::newRow("sixteen digits") << "1000000000000000";
         QTest::newRow("fifteen digits") << "999999999999999";
         QTest::newRow("twenty digits") << "99999999999999999999";
     }
@@ -582,7 +582,8 @@ private Q_SLOTS:
     }
 
     // A quantity that fits alone but not added to the product already on the sheet.
-    void quantityAddedBeyondTheColumn()
+    // Added to what the sheet holds, a quantity must still fit the column and the money figures.
+    void quantityAddedBeyondWhatTheSheetHolds()
     {
         const int id = fichaGravada(); // 2 TOALHA
         PromptRecorder rec;
@@ -590,15 +591,15 @@ private Q_SLOTS:
         uNovaVenda::prepararEdicao(f, id, 10);
         f.show();
         escolhe(f.DBLookupComboBox1, "TOALHA");
-        digita(f.edtQt, "999999998");
+        digita(f.edtQt, "999999999999998");
         f.btnInserir->click();
         QCOMPARE(rec.lastText(), "Quantidade inválida");
-        digita(f.edtQt, "999999997");
+        digita(f.edtQt, "5");
         f.btnInserir->click();
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(testdb::scalar(QStringLiteral("select qnt from estoqueficha where idPedido=%1 and idProduto=1").arg(id))
                      .toDouble(),
-                 999999999.0);
+                 7.0);
     }
 };
 

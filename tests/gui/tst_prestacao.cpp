@@ -116,7 +116,7 @@ private Q_SLOTS:
         for (QAction* a : find<QMenu>(&w, "PopupMenu2")->actions())
             menu << a->text();
         QCOMPARE(menu, QStringList({"Editar", "Imprimir", "Resolver Duplicidade (dessa ficha)",
-                                    "Resolver Duplicidade (todas as fichas)"}));
+                                    "Resolver Duplicidade (todas as fichas)", "Exportar para CSV..."}));
         QStringList titles;
         QList<int> widths;
         for (int c = 0; c < w.DBGrid1->model()->columnCount(); ++c) {

@@ -130,7 +130,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("says");
         const int aviso = int(ui::Icon::Warning);
         QTest::newRow("empty value") << "" << "04052024" << aviso << "Valor inválido";
-        QTest::newRow("value beyond the column") << "12345678901" << "04052024" << aviso << "Valor inválido";
+        QTest::newRow("value beyond the column") << "1234567890123456" << "04052024" << aviso << "Valor inválido";
         QTest::newRow("impossible date") << "7,5" << "31022024" << aviso << "Data inválida";
         QTest::newRow("date not complete") << "7,5" << "0405" << aviso << "Data inválida";
         QTest::newRow("a date the server refuses") << "7,5" << "31122023" << int(ui::Icon::Error)

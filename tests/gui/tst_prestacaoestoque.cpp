@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(w.PageControl3->currentIndex(), 0);
         QCOMPARE(w.CalendarView1->selectedDate(), QDate::currentDate());
         QCOMPARE(w.settlement->DataDiario, QDate::currentDate());
-        QCOMPARE(w.PopupMenu3->actions().size(), 1);
+        QCOMPARE(w.PopupMenu3->actions().size(), 2); // and "Exportar para CSV..."
         QCOMPARE(w.PopupMenu3->actions().first()->text(), QStringLiteral("EXCLUIR DEVOLUÇÃO"));
         // route 3: nothing sold, loaded or spent; one return, of a sheet of route 2, worth 2 x 25,50
         QCOMPARE(text(&w, "Label28"), QStringLiteral("0,00"));

@@ -117,6 +117,11 @@ inline void escolheNoMenu(QMenu* menu, const QString& texto)
     QTest::keyClick(menu, Qt::Key_Return);
 }
 
+inline void escolheNoMenu(QMenu* menu, const QAction* item)
+{
+    escolheNoMenu(menu, item->text());
+}
+
 // Answers the save dialog that the next action opens by pressing Enter on the name it proposes;
 // the name is left in `*proposto`.
 inline void aceitaAoSalvar(QString* proposto)

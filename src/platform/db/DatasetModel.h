@@ -12,8 +12,8 @@ struct Column {
     int width = 64;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // numbers go right unless set
     bool alignmentSet = false;
-    Qt::Alignment titleAlignment = {}; // none: the header's own
     bool readOnly = false; // never typed into, also in an editable grid
+    Qt::Alignment titleAlignment = {}; // none: the header's own
 };
 
 // A grid's view of a dataset: the chosen columns, shown with their display formats.

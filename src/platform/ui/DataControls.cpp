@@ -46,32 +46,6 @@ int FieldLink::maxLength() const
     return bound() ? m_ds->maxLength(m_field) : 0;
 }
 
-namespace {
-// Text typed into a control, as the field's kind of value.
-QVariant fromText(const QString& text, db::FieldKind kind)
-{
-    if (text.trimmed().isEmpty() && kind != db::FieldKind::Text)
-        return QVariant();
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    bool ok = false;
-    switch (kind) {
-    case db::FieldKind::Float: {
-        const double v = br.toDouble(text.trimmed(), &ok);
-        return ok ? QVariant(v) : QVariant(text);
-    }
-    case db::FieldKind::Integer: {
-        const qlonglong v = text.trimmed().toLongLong(&ok);
-        return ok ? QVariant(v) : QVariant(text);
-    }
-    case db::FieldKind::Date: {
-        const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
-        return d.isValid() ? QVariant(d) : QVariant(text);
-    }
-    default:
-        return text;
-    }
-}
-} // namespace
 
 void FieldLink::write(const QVariant& v)
 {
