@@ -170,15 +170,15 @@ void DBGrid::rowSelected(const QModelIndex& current)
 // The arrow on the title of the column the rows are sorted by, pointing the way they go.
 void DBGrid::showSortIndicator()
 {
-    const QStringList spec = dataset()->sortSpec().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList ordem = dataset()->sortSpec().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     int section = -1;
-    for (int i = 0; i < m_model.columns().size() && !spec.isEmpty(); ++i)
-        if (m_model.columns().at(i).field.compare(spec.first(), Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_model.columns().size() && !ordem.isEmpty(); ++i)
+        if (m_model.columns().at(i).field.compare(ordem.first(), Qt::CaseInsensitive) == 0)
             section = i;
     QHeaderView* h = horizontalHeader();
     h->setSortIndicatorShown(section >= 0);
     if (section >= 0)
-        h->setSortIndicator(section, spec.value(1).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0
+        h->setSortIndicator(section, ordem.value(1).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0
                                          ? Qt::DescendingOrder
                                          : Qt::AscendingOrder);
 }
