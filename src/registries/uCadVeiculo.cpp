@@ -64,10 +64,6 @@ void TfrmCadVeiculo::montaRegistro()
     dbTroca = edit("dbTroca", QStringLiteral("oleolocal"), 45);
 
     QGridLayout* g = gradeRegistro();
-    const auto campo = [&](const QString& titulo, QWidget* controle, int linha, int coluna, int colunas = 1) {
-        g->addWidget(rotulo(titulo), linha, coluna, 1, colunas);
-        g->addWidget(controle, linha + 1, coluna, 1, colunas);
-    };
     g->setRowMinimumHeight(2, 8);
     campo(QStringLiteral("DESCRIÇÃO:"), edtNome, 3, 0);
     campo(QStringLiteral("MODELO:"), dbModelo, 3, 1, 2);

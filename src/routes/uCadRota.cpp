@@ -116,10 +116,6 @@ void TfrmCadRota::montaRegistro()
     }
 
     QGridLayout* g = gradeRegistro();
-    const auto campo = [&](const QString& titulo, QWidget* controle, int row, int col, int span = 1) {
-        g->addWidget(rotulo(titulo), row, col, 1, span);
-        g->addWidget(controle, row + 1, col, 1, span);
-    };
     campo(QStringLiteral("ROTA"), edtRota, 2, 0, 2);
     campo(QStringLiteral("INICIO"), dtI, 4, 0);
     campo(QStringLiteral("FIM"), dtF, 4, 1);
