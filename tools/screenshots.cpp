@@ -3,6 +3,8 @@
 // Renders the program's windows offscreen to OUTDIR/<name>.png, on the database of the program's
 // usual settings (see shell/Settings.h), logged in as USUARIO with SENHA; without those two
 // arguments the user comes from $RETAGUARDA_SHOTS_USER and $RETAGUARDA_SHOTS_PASSWORD.
+// With the clock stopped (RETAGUARDA_AGORA, see platform/format/Relogio.h) on a database loaded
+// for that day, every run draws the same pictures.
 // A new screen is one more line in `telas` below.
 
 #include "orders/uNovaVenda.h"
@@ -11,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/format/Relogio.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -77,6 +80,8 @@ QPixmap principal(const Sessao& s)
 {
     s.principal.resize(1280, 720);
     espera([&] { return !s.principal.atualizandoConexoes(); });
+    // the moment of the build changes with every build; the picture shows the program's clock
+    s.principal.mostraAtualizadoEm(relogio::agora());
     return foto(s.principal);
 }
 

@@ -3,11 +3,13 @@
 -- the windows that open on the last days, such as the orders browser's last 30 days, find the
 -- demo there on any day. Intervals between rows stay as they were, so the settlement of a route
 -- reads the same. The names and months of the routes follow the new start of the trip.
+-- @demo_hoje, when set before this file, names that day instead of today (the pictures of the
+-- windows are taken on a fixed day).
 -- Keep this file last: it moves the rows of every file loaded before it, in every table.
 
 SET NAMES utf8mb4;
 
-SELECT COALESCE(DATEDIFF(CURDATE(), MAX(dataCadastro)), 0) INTO @dias FROM pedidocliente;
+SELECT COALESCE(DATEDIFF(COALESCE(@demo_hoje, CURDATE()), MAX(dataCadastro)), 0) INTO @dias FROM pedidocliente;
 
 CREATE TEMPORARY TABLE demo_meses (mes INT PRIMARY KEY, nome VARCHAR(20));
 INSERT INTO demo_meses VALUES (1, 'JANEIRO'), (2, 'FEVEREIRO'), (3, 'MARÇO'), (4, 'ABRIL'), (5, 'MAIO'),

@@ -105,7 +105,7 @@ std::optional<QVector<QVariantList>> leConexoes(const std::atomic<bool>& stop)
         db::Query qryEu(nullptr, name);
         qryEu.sql << QStringLiteral("select  usuarios.id, usuarios.nome from usuarios, rotas")
                   << QStringLiteral("where usuarios.id = rotas.idRef") << QStringLiteral("and usuarios.id<>1")
-                  << QStringLiteral("group by usuarios.id") << QStringLiteral("order by usuarios.nome");
+                  << QStringLiteral("group by usuarios.id") << QStringLiteral("order by usuarios.nome, usuarios.id");
         qryEu.open();
         rows.emplace();
         db::Query qryRotina(nullptr, name);
@@ -156,14 +156,18 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : TfrmModelo(parent)
 
     FormCreate();
     executaLogin(*this);
-    const QDateTime feito = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    Label11->setText(QStringLiteral("Atualizado em ") + fmt::formatDate(feito.date()) + QStringLiteral(" - ")
-                     + fmt::formatTime(feito.time()));
+    mostraAtualizadoEm(QFileInfo(QCoreApplication::applicationFilePath()).lastModified());
 
     atualizaAcoes();
     auto* ocioso = new QTimer(this);
     connect(ocioso, &QTimer::timeout, this, &TfrmPrincipal::atualizaAcoes);
     ocioso->start(250);
+}
+
+void TfrmPrincipal::mostraAtualizadoEm(const QDateTime& feito)
+{
+    Label11->setText(QStringLiteral("Atualizado em ") + fmt::formatDate(feito.date()) + QStringLiteral(" - ")
+                     + fmt::formatTime(feito.time()));
 }
 
 TfrmPrincipal::~TfrmPrincipal()

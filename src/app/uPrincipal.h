@@ -2,6 +2,7 @@
 #include "shell/UModelo.h"
 
 #include <atomic>
+#include <QDateTime>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -55,6 +56,8 @@ public:
 
     // Enables the level-gated actions: after the login, then every quarter second (the idle check).
     void atualizaAcoes();
+    // "Atualizado em": the moment the program was built, as its file says.
+    void mostraAtualizadoEm(const QDateTime& feito);
     bool atualizandoConexoes() const { return m_worker.joinable(); }
 
 protected:

@@ -68,8 +68,8 @@ TfrmNovaVenda::TfrmNovaVenda(QWidget* parent) : TfrmModelo(parent)
     qryClientes = consulta(this, "qryClientes",
                            {"SELECT id,nome,apelido,cpf,concat(rua,', ',numero) endereco,",
                             "bairro, concat(cidade,' - ',estado) cidade,", "contato1 , contato2, idRef", "",
-                            "FROM  clientes", "where idRef=:idRef", "order by nome"});
-    qryProduto = consulta(this, "qryProduto", {"select id,nome,preco from produtos", "where ativo = 1", "order by nome"});
+                            "FROM  clientes", "where idRef=:idRef", "order by nome, id"});
+    qryProduto = consulta(this, "qryProduto", {"select id,nome,preco from produtos", "where ativo = 1", "order by nome, id"});
     tblPedido = consulta(this, "tblPedido", {"select * from pedidocliente where id =0"}, QStringLiteral("pedidocliente"));
     qryLista = consulta(this, "qryLista", {});
     qryTotal = consulta(this, "qryTotal", {});

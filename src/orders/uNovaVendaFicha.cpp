@@ -9,6 +9,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Prompt.h"
+#include "platform/format/Relogio.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -41,7 +42,7 @@ void TfrmNovaVenda::btnNovoClick()
                              "and cast(ficha as UNSIGNED) < 1000000000"};
     qryEu->open();
     const QString ficha = fmt::formatFloat(QStringLiteral("00"), double(qryEu->asInt(QStringLiteral("ficha"))));
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = relogio::hoje();
 
     if (!tblPedido->active())
         tblPedido->open();
@@ -55,7 +56,7 @@ void TfrmNovaVenda::btnNovoClick()
     tblPedido->setValue(QStringLiteral("resta"), 0);
     tblPedido->setValue(QStringLiteral("idRef"), vendedor.toInt());
     tblPedido->setValue(QStringLiteral("rota"), rota.toInt());
-    tblPedido->setValue(QStringLiteral("dataCadastro"), QDateTime::currentDateTime());
+    tblPedido->setValue(QStringLiteral("dataCadastro"), relogio::agora());
     tblPedido->setValue(QStringLiteral("ativo"), 0);
     try {
         tblPedido->post();
@@ -93,7 +94,7 @@ void TfrmNovaVenda::AbreItens()
         "FROM estoqueficha,produtos",
         "where produtos.id=estoqueficha.idProduto",
         "and estoqueficha.idPedido=" + QString::number(NumID),
-        "order by produtos.nome"};
+        "order by produtos.nome, estoqueficha.id"};
     qryLista->open();
     AtualizaTotais();
 }
@@ -169,7 +170,7 @@ void TfrmNovaVenda::btnInserirClick()
         qryPedidoItens->setValue(QStringLiteral("preco"), qryProduto->value(QStringLiteral("preco")));
         qryPedidoItens->setValue(QStringLiteral("qnt"), quantidade);
         qryPedidoItens->setValue(QStringLiteral("brindes"), 0);
-        qryPedidoItens->setValue(QStringLiteral("dataCadastro"), QDateTime::currentDateTime());
+        qryPedidoItens->setValue(QStringLiteral("dataCadastro"), relogio::agora());
         qryPedidoItens->setValue(QStringLiteral("ativo"), 1);
     } else {
         qryPedidoItens->edit();

@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/Paineis.h"
+#include "platform/format/Relogio.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -85,8 +86,8 @@ TfrmPedidos::TfrmPedidos(QWidget* parent) : TfrmModelo(parent)
 
     FormCreate();
     Edit1->setFocus();
-    dt1->setDate(QDate::currentDate().addDays(-30));
-    dt2->setDate(QDate::currentDate());
+    dt1->setDate(relogio::hoje().addDays(-30));
+    dt2->setDate(relogio::hoje());
     ui::guarded([this] {
         qryLista->open();
         DBLookupComboBox1->setKeyValue(qryLista->value(QStringLiteral("cod")));

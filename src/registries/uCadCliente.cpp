@@ -7,6 +7,7 @@
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
+#include "platform/format/Relogio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,11 +70,11 @@ TfrmCadCliente::TfrmCadCliente(QWidget* parent)
     qryCliente = consulta(this, "qryCliente", {});
     defineRegistro(qryCliente, QStringLiteral("clientes"));
     qryVendedor = consulta(this, "qryVendedor",
-                           {"select 0 id,'<< TODOS >>'nome", "union", "select id,nome from usuarios", "", "order by nome"});
+                           {"select 0 id,'<< TODOS >>'nome", "union", "select id,nome from usuarios", "", "order by nome, id"});
     qryVendedores = consulta(this, "qryVendedores",
                              {"select 0 id, '<<NENHUM>>' nome ", "union", "select id, nome from usuarios", "where ativo = 1"});
     qryMunicipios = consulta(this, "qryMunicipios", {"select uf from municipios", "group by uf"});
-    qryCidades = consulta(this, "qryCidades", {"select * from municipios", "order by uf"});
+    qryCidades = consulta(this, "qryCidades", {"select * from municipios", "order by uf, id"});
     qryVerifica = consulta(this, "qryVerifica", {"select * from clientes", "where cpf = :cpf"});
 
     btnExcluir->hide(); // customers are deleted from the list's menu only
@@ -202,7 +203,7 @@ void TfrmCadCliente::btnPesquisarClick()
         qryLista->sql << QStringLiteral("and nome like :paramEdit");
         qryLista->param(QStringLiteral("paramEdit")) = contem(MaskEdit1->text());
     }
-    qryLista->sql << QStringLiteral("order by nome");
+    qryLista->sql << QStringLiteral("order by nome, id");
     qryLista->open();
     Label10->setText(fmt::formatFloat(QStringLiteral("00"), qryLista->recordCount()));
 }
@@ -231,7 +232,7 @@ void TfrmCadCliente::abreEscolhas()
 
 void TfrmCadCliente::valoresIniciais()
 {
-    qryCliente->setValue(QStringLiteral("dataCadastro"), QDateTime::currentDateTime());
+    qryCliente->setValue(QStringLiteral("dataCadastro"), relogio::agora());
     qryCliente->setValue(QStringLiteral("ativo"), 1);
 }
 

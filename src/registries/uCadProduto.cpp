@@ -5,6 +5,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
+#include "platform/format/Relogio.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -83,7 +84,7 @@ void TfrmCadProduto::btnPesquisarClick()
         qryLista->sql << QStringLiteral("and nome like :paramEdit");
         qryLista->param(QStringLiteral("paramEdit")) = contem(MaskEdit1->text());
     }
-    qryLista->sql << QStringLiteral("order by nome");
+    qryLista->sql << QStringLiteral("order by nome, id");
     qryLista->open();
     FormataNumeroQuery();
 }
@@ -99,7 +100,7 @@ void TfrmCadProduto::abreEscolhas()
 void TfrmCadProduto::valoresIniciais()
 {
     qryProduto->setValue(QStringLiteral("ativo"), 1);
-    qryProduto->setValue(QStringLiteral("dataCadastro"), QDate::currentDate());
+    qryProduto->setValue(QStringLiteral("dataCadastro"), relogio::hoje());
     qryProduto->setValue(QStringLiteral("rota"), 1);
     qryProduto->setValue(QStringLiteral("codigo"), QStringLiteral(""));
     qryProduto->setValue(QStringLiteral("descricao"), QStringLiteral(""));

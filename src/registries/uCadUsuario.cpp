@@ -113,7 +113,7 @@ void TfrmCadUsuario::btnPesquisarClick()
         qryLista->sql << QStringLiteral("where nome like :paramEdit");
         qryLista->param(QStringLiteral("paramEdit")) = contem(MaskEdit1->text());
     }
-    qryLista->sql << QStringLiteral("ORDER BY nome");
+    qryLista->sql << QStringLiteral("ORDER BY nome, id");
     qryLista->open();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
+#include "platform/format/Relogio.h"
 
 #include <QDate>
 #include <QFocusEvent>
@@ -172,7 +173,7 @@ void TfrmCadVeiculo::btnNovoClick()
 void TfrmCadVeiculo::valoresIniciais()
 {
     qryVeiculo->setValue(QStringLiteral("ativo"), 1);
-    qryVeiculo->setValue(QStringLiteral("dataCadastro"), QDate::currentDate());
+    qryVeiculo->setValue(QStringLiteral("dataCadastro"), relogio::hoje());
     qryVeiculo->setValue(QStringLiteral("descricao"), QStringLiteral("0"));
     qryVeiculo->setValue(QStringLiteral("ano"), QStringLiteral("0"));
     qryVeiculo->setValue(QStringLiteral("modelo"), QStringLiteral("")); // the column takes no null; the model is optional

@@ -10,6 +10,7 @@
 #include "platform/ui/Screens.h"
 #include "routes/uDetRota.h"
 #include "routes/uEstoqueRota.h"
+#include "platform/format/Relogio.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -79,7 +80,7 @@ TfrmCadRota::TfrmCadRota(QWidget* parent)
     ui::guarded([this] {
         qryVendedores->open();
         DBLookupComboBox1->setKeyValue(qryVendedores->value(QStringLiteral("id")));
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = relogio::agora();
         dtI->setDateTime(agora.addDays(-30));
         dtF->setDateTime(agora);
         btnPesquisarClick();

@@ -148,7 +148,7 @@ void TfrmDetRota::abreConsultas()
          {QStringLiteral("select estoquerota.idProduto, produtos.nome, estoquerota.qnt, estoquerota.preco,"),
           QStringLiteral("(estoquerota.qnt * estoquerota.preco) total"), QStringLiteral("from estoquerota"),
           QStringLiteral("inner join produtos on produtos.id = estoquerota.idProduto"),
-          QStringLiteral("where idRota = :rota"), QStringLiteral("order by estoquerota.idProduto")});
+          QStringLiteral("where idRota = :rota"), QStringLiteral("order by estoquerota.idProduto, estoquerota.id")});
     abre(qryTotal,
          {QStringLiteral("select"), QStringLiteral("sum(recolhimentomercadoria.vendeu*estoqueficha.preco) totalv,"),
           QStringLiteral("sum(recolhimentomercadoria.devolveu*estoqueficha.preco) totald "),

@@ -7,6 +7,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Paineis.h"
 #include "platform/ui/Prompt.h"
+#include "platform/format/Relogio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,7 +136,7 @@ void TfrmEstoque::FormShow()
 {
     Label7->setText(QString::number(numrota));
     qryProd->sql = QStringList{QStringLiteral("select * from produtos"), QStringLiteral("where ativo = 1"),
-                               QStringLiteral("ORDER BY NOME")};
+                               QStringLiteral("ORDER BY NOME, id")};
     qryProd->open();
     dblProduto->setKeyValue(qryProd->value(QStringLiteral("id")));
     qryLista->close();
@@ -143,7 +144,7 @@ void TfrmEstoque::FormShow()
         QStringLiteral("select estoquerota.id , produtos.id codprod, produtos.nome, estoquerota.preco, estoquerota.qnt,"),
         QStringLiteral("estoquerota.preco* estoquerota.qnt  Total"), QStringLiteral("from estoquerota, produtos"),
         QStringLiteral("where  estoquerota.idProduto = produtos.id"), QStringLiteral("and estoquerota.idRota=:idRota"),
-        QStringLiteral("order by produtos.nome")};
+        QStringLiteral("order by produtos.nome, estoquerota.id")};
     qryLista->param(QStringLiteral("idRota")) = numrota;
     qryLista->open();
     FormataNumeroQuery();
@@ -200,7 +201,7 @@ void TfrmEstoque::btnInserirClick()
     qryItens->param(QStringLiteral("qnt")) = *qnt;
     qryItens->param(QStringLiteral("brindes")) = 0;
     qryItens->param(QStringLiteral("idVendedor")) = CodVendedor;
-    qryItens->param(QStringLiteral("datacadastro")) = QDateTime::currentDateTime();
+    qryItens->param(QStringLiteral("datacadastro")) = relogio::agora();
     qryItens->param(QStringLiteral("ativo")) = 1;
     qryItens->execSql();
     qryLista->refresh();

@@ -162,7 +162,7 @@ void Settlement::Diario()
 QStringList Settlement::sqlFichas(qint64 rota, const QStringList& filtro)
 {
     QStringList sql = uPedidos::sqlFichasComValor() << "and pedidocliente.rota=" + QString::number(rota);
-    return sql << filtro << "group by estoqueficha.idPedido" << "order by cast(pedidocliente.ficha as UNSIGNED)"
+    return sql << filtro << "group by estoqueficha.idPedido" << "order by cast(pedidocliente.ficha as UNSIGNED), pedidocliente.id"
                << "LIMIT 500";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/format/Money.h"
+#include "platform/format/Relogio.h"
 
 #include <QDate>
 #include <QObject>
@@ -56,7 +57,7 @@ public:
     db::Query* qryPed;
     db::Query* qryCobDia;
     db::Query* qryRepDia;
-    QDate DataDiario = QDate::currentDate();
+    QDate DataDiario = relogio::hoje();
 
     // The value of each item taken back on the route: devolveu times its sheet price.
     db::Query* qryValorDevolucoes;

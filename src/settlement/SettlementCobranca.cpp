@@ -54,7 +54,7 @@ QStringList sqlPorFicha(char repasse)
         << sqlOrigemEntrada
         << QStringLiteral("and prestacaoconta.repasse='%1'").arg(QLatin1Char(repasse))
         << "group by prestacaoconta.id"
-        << (cobranca ? "order by  2;" : "order by 2;");
+        << (cobranca ? "order by  2, prestacaoconta.id;" : "order by 2, prestacaoconta.id;");
     return sql;
 }
 
@@ -77,7 +77,7 @@ const QStringList sqlNaoCobradas = {
     "and pedidocliente.id not in (select  distinct(idPedido) FROM prestacaoconta",
     "where  prestacaoconta.idRotaCobranca=:idRotaCobranca)",
     "group by pedidocliente.id",
-    "order by 2",
+    "order by 2, pedidocliente.id",
     "",
 };
 
@@ -96,7 +96,7 @@ QStringList Settlement::sqlEntradasPorCliente(bool comForma, const QStringList& 
     QStringList sql{"select prestacaoconta.id", ",pedidocliente.ficha"};
     if (comForma)
         sql << ",prestacaoconta.codForma";
-    return sql << sqlColunasEntrada << sqlOrigemEntrada << filtro << "order by clientes.nome;";
+    return sql << sqlColunasEntrada << sqlOrigemEntrada << filtro << "order by clientes.nome, prestacaoconta.id;";
 }
 
 void Settlement::cobranca()

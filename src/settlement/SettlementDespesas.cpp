@@ -31,7 +31,7 @@ void Settlement::defineDespesas()
         "from despesas",
         "",
         " where idRota=:idRota",
-        "order by dtPagamento;",
+        "order by dtPagamento, id;",
     };
     memDespesas->setObjectName(QStringLiteral("memDespesas"));
     memDespesas->addField(QStringLiteral("codDespesa"), db::FieldKind::Integer);

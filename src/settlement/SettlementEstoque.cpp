@@ -41,7 +41,7 @@ QStringList sqlEstoqueInicial(const QString& rota)
         "from estoquerota",
         "inner join produtos on produtos.id = estoquerota.idProduto",
         "where idRota = " + rota,
-        "order by produtos.nome",
+        "order by produtos.nome, estoquerota.id",
     };
 }
 
@@ -77,7 +77,7 @@ QStringList sqlHistorico(const QString& rota)
         "and  estoquerota.idRota=rotas.id",
         "and  pedidocliente.rota=rotas.id",
         "group by produtos.id",
-        "order by nome",
+        "order by nome, id",
     };
 }
 
@@ -92,7 +92,7 @@ QStringList Settlement::sqlVendidoPorProduto(qint64 rota)
         "left join produtos on produtos.id = estoqueficha.idProduto",
         "where estoqueficha.idPedido in (select id from pedidocliente where rota = " + QString::number(rota) + ")",
         "group by estoqueficha.idProduto",
-        "order by produtos.nome",
+        "order by produtos.nome, estoqueficha.idProduto",
     };
 }
 
@@ -105,7 +105,7 @@ void Settlement::defineEstoque()
         "and produtos.id = estoqueficha.idProduto",
         "and estoqueficha.id=recolhimentomercadoria.idProduto",
         " group by produtos.id",
-        " order by produtos.nome",
+        " order by produtos.nome, produtos.id",
     };
     qryCliDev->sql = QStringList{
         "select  pedidocliente.idCliente, pedidocliente.ficha, clientes.nome, ",
@@ -116,7 +116,7 @@ void Settlement::defineEstoque()
         "       and pedidocliente.rota>0",
         "       and recolhimentomercadoria.idRotaCobranca=:ID",
         "       group by pedidocliente.id",
-        "       order by  cast(pedidocliente.ficha as binary)",
+        "       order by  cast(pedidocliente.ficha as binary), pedidocliente.id",
     };
     qItensDev->sql = QStringList{
         "select recolhimentomercadoria.devolveu, produtos.nome, recolhimentomercadoria.data,",
@@ -130,6 +130,7 @@ void Settlement::defineEstoque()
         "AND pedidocliente.id=:ID",
         " and recolhimentomercadoria.idRotaCobranca=:idCobranca",
         "         group by recolhimentomercadoria.id",
+        "         order by recolhimentomercadoria.id",
     };
     // the items follow the chosen sheet, whoever moves it: the grid, a search, a sort
     connect(qryCliDev, &db::Dataset::changed, this, [this] { itensDevolvidos(); });

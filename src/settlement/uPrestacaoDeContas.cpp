@@ -10,6 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "settlement/Paineis.h"
 #include "settlement/Settlement.h"
+#include "platform/format/Relogio.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -153,8 +154,8 @@ void TfrmPrestacaoDeContas::FormCreate()
     PageControl2->setCurrentIndex(0);
     PageControl3->setCurrentIndex(0);
     PageControl1->setCurrentIndex(0);
-    dt1->setDate(QDate::currentDate());
-    CalendarView1->setSelectedDate(QDate::currentDate());
+    dt1->setDate(relogio::hoje());
+    CalendarView1->setSelectedDate(relogio::hoje());
     mostraTotais();
     ui::guarded([this] {
         settlement->AbreLista();

@@ -5,6 +5,7 @@
 #include "platform/ui/DBGrid.h"
 #include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
+#include "platform/format/Relogio.h"
 
 #include <QDate>
 #include <QTabWidget>
@@ -29,6 +30,6 @@ void TfrmPrestacaoDeContas::ligaExportacao()
     for (ui::DBGrid* grade : findChildren<ui::DBGrid*>())
         ui::ofereceCsv(grade, [this, grade] {
             return ui::nomeDeArquivo(QStringList{QStringLiteral("Rota %1").arg(settlement->rota())} + abas(grade)
-                                     + QStringList{QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+                                     + QStringList{relogio::hoje().toString(QStringLiteral("yyyy-MM-dd"))});
         });
 }

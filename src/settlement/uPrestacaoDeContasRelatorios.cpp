@@ -9,6 +9,7 @@
 #include "settlement/reports/Fichas.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Sessao.h"
+#include "platform/format/Relogio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,7 +78,7 @@ void TfrmPrestacaoDeContas::imprimeQuandoLivre(std::function<void()> relatorio)
 relatorios::Cabecalho TfrmPrestacaoDeContas::cabecalho() const
 {
     const QString rota = settlement->temRota() ? settlement->qryLista->asString(QStringLiteral("vendedor")) : QString();
-    return {rota, uLogin::USUARIO, QDateTime::currentDateTime()};
+    return {rota, uLogin::USUARIO, relogio::agora()};
 }
 
 void TfrmPrestacaoDeContas::btnImprimirClick()

@@ -34,7 +34,6 @@ private Q_SLOTS:
         // the user's documents folder, where files are proposed
         qputenv("HOME", m_casa.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_casa.path() + "/.config").toUtf8());
-        QDir(m_casa.path()).mkpath("Documents");
     }
     void init()
     {
@@ -66,9 +65,20 @@ private Q_SLOTS:
     }
 
     // From the settlement window's expense list: right click, "Exportar para CSV...", the proposed
-    // name taken as it is.
+    // name taken as it is: in the documents folder, or in the home folder of a user who has none.
+    void settlementGridExportsFromItsMenu_data()
+    {
+        QTest::addColumn<QString>("documentos");
+        QTest::newRow("documents folder") << "Documents";
+        QTest::newRow("no documents folder") << "";
+    }
     void settlementGridExportsFromItsMenu()
     {
+        QFETCH(QString, documentos);
+        QDir casa(m_casa.path());
+        QDir(casa.filePath("Documents")).removeRecursively();
+        if (!documentos.isEmpty())
+            casa.mkpath(documentos);
         PromptRecorder rec;
         TfrmPrestacaoDeContas w(nullptr);
         escolhe(w, 1);
@@ -88,8 +98,8 @@ private Q_SLOTS:
         QString proposto;
         entrada::aceitaAoSalvar(&proposto);
         entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid4, 0), QStringLiteral("Exportar para CSV..."));
-        const QString esperado = QDir(m_casa.path()).filePath(
-            "Documents/Rota 1 - DESPESAS - " + QDate::currentDate().toString("yyyy-MM-dd") + ".csv");
+        const QString esperado = QDir(casa.filePath(documentos))
+                                     .filePath("Rota 1 - DESPESAS - " + QDate::currentDate().toString("yyyy-MM-dd") + ".csv");
         QCOMPARE(proposto, esperado);
         QCOMPARE(leArquivo(esperado), "\xEF\xBB\xBF" + (linhas.join("\r\n") + "\r\n").toUtf8());
         QCOMPARE(QToolTip::text(), "Exportado para " + esperado);

@@ -14,6 +14,7 @@
 #include "settlement/reports/Fichas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
+#include "platform/format/Relogio.h"
 
 #include <QApplication>
 #include <QFile>
@@ -191,7 +192,7 @@ bool imprime(Settlement& s, const Pedido& p)
         throw Falha{QStringLiteral("rota %1 não encontrada").arg(p.rota), 1};
     s.Pesquisar();
     const relatorios::Cabecalho c{s.qryLista->asString(QStringLiteral("vendedor")), p.usuario,
-                                  QDateTime::currentDateTime()};
+                                  relogio::agora()};
     bool gravado = false;
     report::Preview::setHandler([&](const report::Report& r) {
         grava(r, p);

@@ -19,7 +19,10 @@ QString nomeDeArquivo(const QStringList& partes)
 QString ondeSalvar(QWidget* parent, const QString& titulo, const QString& nome, const QString& sufixo,
                    const QString& filtro)
 {
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // a dialog asked for a folder that is not there opens wherever the program was started
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(pasta).exists())
+        pasta = QDir::homePath();
     return QFileDialog::getSaveFileName(parent, titulo, QDir(pasta).filePath(nome + sufixo), filtro);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/DBDateEdit.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/format/Relogio.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -51,7 +52,7 @@ bool DBDateEdit::eventFilter(QObject* watched, QEvent* e)
     // a selection made here would count as picked: it is made unannounced
     if (watched == calendarWidget() && e->type() == QEvent::Show && date() == kVazio) {
         const QSignalBlocker quieto(calendarWidget());
-        calendarWidget()->setSelectedDate(QDate::currentDate());
+        calendarWidget()->setSelectedDate(relogio::hoje());
     }
     return QDateEdit::eventFilter(watched, e);
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/DateEdit.h"
+#include "platform/format/Relogio.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -42,7 +43,7 @@ void DateEdit::abreCalendario()
         });
         connect(m_calendario, &QCalendarWidget::activated, m_calendario, &QCalendarWidget::clicked);
     }
-    m_calendario->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+    m_calendario->setSelectedDate(date().isValid() ? date() : relogio::hoje());
     m_calendario->move(mapToGlobal(QPoint(0, height())));
     m_calendario->show();
     m_calendario->setFocus();

@@ -41,7 +41,7 @@ const QStringList sqlItens = {
     "and  pedidocliente.id = :idPedido",
     "and  pedidocliente.rota=rotas.id",
     "group by estoqueficha.id",
-    "order by nome",
+    "order by nome, estoqueficha.id",
 };
 
 Itens itensDaFicha(qint64 idPedido)
