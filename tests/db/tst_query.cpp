@@ -40,6 +40,43 @@ private Q_SLOTS:
         QCOMPARE(testdb::scalar("select count(*) from usuarios").toInt(), 1);
     }
 
+    // Numbers and dates are written into the statement's text, the rest is bound: both select alike.
+    void parameterOfEveryKindSelectsItsRows_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("int") << "idRota = :v" << QVariant(7) << QList<int>{1, 2};
+        QTest::newRow("long long") << "idRota = :v" << QVariant(qint64(7)) << QList<int>{1, 2};
+        QTest::newRow("unsigned") << "idRota = :v" << QVariant(7u) << QList<int>{1, 2};
+        QTest::newRow("negative after a minus") << "idRota = 5 -:v" << QVariant(-2) << QList<int>{1, 2};
+        QTest::newRow("date") << "dtPagamento = :v" << QVariant(QDate(2026, 3, 1)) << QList<int>{2};
+        QTest::newRow("date and day after") << "dtPagamento >= :v and dtPagamento < :v + interval 1 day"
+                                            << QVariant(QDate(2026, 3, 1)) << QList<int>{2};
+        QTest::newRow("null") << "dtPagamento <=> :v" << QVariant() << QList<int>{3};
+        QTest::newRow("bool") << "(idRota = 7) = :v" << QVariant(true) << QList<int>{1, 2};
+        QTest::newRow("double") << "valor = :v" << QVariant(10.25) << QList<int>{1};
+        QTest::newRow("text") << "Detalhes = :v" << QVariant(QStringLiteral("x' or '1'='1")) << QList<int>{3};
+        QTest::newRow("digits as text") << "idRota = :v" << QVariant(QStringLiteral("8")) << QList<int>{3};
+    }
+    void parameterOfEveryKindSelectsItsRows()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QVariant, value);
+        QFETCH(QList<int>, ids);
+        testdb::exec("insert into despesas (id, idRota, dtPagamento, valor, Detalhes) values"
+                     " (1, 7, '2026-02-28', 10.25, 'a'), (2, 7, '2026-03-01', 3, 'b'),"
+                     " (3, 8, null, 1, 'x'' or ''1''=''1')");
+        Query q;
+        q.sql << "select id from despesas where " + condition << "order by id";
+        q.param("v") = value;
+        q.open();
+        QList<int> got;
+        for (q.first(); !q.eof(); q.next())
+            got.append(int(q.asInt("id")));
+        QCOMPARE(got, ids);
+    }
+
     void repeatedParameterAndCaseInsensitiveText()
     {
         testdb::exec("insert into usuarios (nome, login, senha, nivel, ativo) values ('MARIA SILVA', 'MARIA', 'x1', 2, 1);\n"

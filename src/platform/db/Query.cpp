@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlParams.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
@@ -57,6 +58,31 @@ QVariant normalised(const QVariant& v, FieldKind kind)
     return v.toDouble();
 }
 
+// A value that can only be digits or a date goes into the statement's text: one round trip to the
+// server where a bound value costs three (prepare, reset, execute). Text and fractions stay bound.
+QString literalOf(const QVariant& v)
+{
+    if (!v.isValid())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        // a negative number in brackets, so that no "-" before the marker makes a comment of it
+        return v.toString().startsWith(QLatin1Char('-')) ? QLatin1Char('(') + v.toString() + QLatin1Char(')')
+                                                         : v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("''yyyy-MM-dd''")) : QString();
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 Query::Query(QObject* parent, const QString& connectionName)
@@ -101,7 +127,9 @@ QSqlQuery Query::run(const QString& statement, const QVariantList& values, Repea
 
 QSqlQuery Query::runSql(Repeat repeat)
 {
-    const PositionalSql p = toPositional(sql.join(QLatin1Char('\n')));
+    const PositionalSql p = toPositional(sql.join(QLatin1Char('\n')), [this](const QString& name) {
+        return literalOf(m_params.value(name.toLower()));
+    });
     QVariantList values;
     for (const QString& name : p.names)
         values.append(m_params.value(name.toLower()));
