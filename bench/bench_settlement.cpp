@@ -106,26 +106,30 @@ int main(int argc, char** argv)
             runRaw(statements);
         }
         bancada::ServerClock clock;
-        QVector<double> layer, layerServer, raw, rawServer;
+        QVector<double> layer, layerServer, layerRatio, raw, rawServer, rawRatio;
         int sent = 0, sentRaw = 0;
         for (int i = 0; i < rounds; ++i) { // interleaved, so drift of the machine hits both alike
             const bancada::ServerClock::Round l = clock.time([&] { s.Pesquisar(); });
             const bancada::ServerClock::Round r = clock.time([&] { runRaw(statements); });
             layer.append(l.ms);
             layerServer.append(l.serverMs);
+            layerRatio.append(l.ms / l.serverMs);
             raw.append(r.ms);
             rawServer.append(r.serverMs);
+            rawRatio.append(r.ms / r.serverMs);
             sent = l.statements;
             sentRaw = r.statements;
         }
-        const double l = median(layer), ls = median(layerServer), r = median(raw), rs = median(rawServer);
+        // each round against the server's time of that same round, so that load that comes and goes
+        // on the machine weighs on both sides of a ratio
+        const double ratio = median(layerRatio);
         out << QString::asprintf("settlement layer: %7.2f ms, server's own %7.2f ms (%d statements): %.2f (target 1.20)\n",
-                                 l, ls, sent, l / ls)
-            << QString::asprintf("raw QSqlQuery:    %7.2f ms, server's own %7.2f ms (%d statements): %.2f\n", r, rs,
-                                 sentRaw, r / rs)
-            << QString::asprintf("medians of %d rounds\n", rounds);
+                                 median(layer), median(layerServer), sent, ratio)
+            << QString::asprintf("raw QSqlQuery:    %7.2f ms, server's own %7.2f ms (%d statements): %.2f\n",
+                                 median(raw), median(rawServer), sentRaw, median(rawRatio))
+            << QString::asprintf("medians of %d rounds; a ratio is the median of the rounds' own ratios\n", rounds);
         delete DataModule1;
-        return l / ls <= 1.2 ? 0 : 1;
+        return ratio <= 1.2 ? 0 : 1;
     } catch (const db::DbError& e) {
         QTextStream(stderr) << "bench_settlement: " << e.message() << Qt::endl;
         return 2;

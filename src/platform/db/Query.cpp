@@ -151,10 +151,12 @@ void Query::open()
         fields.append(FieldDef{name, kindOf(rec.field(i).metaType()), QString(), false});
     }
     QVector<QVector<QVariant>> rows;
+    rows.reserve(std::max(0, q.size()));
     while (q.next()) {
-        QVector<QVariant> r(fields.size());
+        QVector<QVariant> r;
+        r.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
-            r[i] = normalised(q.value(i), fields.at(i).kind);
+            r.append(normalised(q.value(i), fields.at(i).kind));
         rows.append(std::move(r));
     }
     if (q.lastError().isValid())
