@@ -1,7 +1,8 @@
 -- The indexes the office program's statements need on the large tables of an existing database
 -- (one the field application made). Adds only those missing: an index already there whose first
 -- columns are the wanted ones, under any name, counts. Safe to run again; MySQL 5.7+ and MariaDB.
--- Run it once on the office database, out of office hours on a large one:
+-- Run it with the command-line client (it changes the statement delimiter for a moment) as a user
+-- allowed to alter tables and create a procedure, which it drops at the end:
 --   mysql -h SERVER -u ADMIN -p DATABASE < db/indexes.sql
 
 CREATE TEMPORARY TABLE ix_querido (
@@ -40,22 +41,25 @@ FROM ix_querido q
 WHERE NOT EXISTS (SELECT 1 FROM ix_existente e
                   WHERE e.tabela = q.tabela AND CONCAT(e.colunas, ',') LIKE CONCAT(q.colunas, ',%'));
 
--- one missing index per line, as many lines as wanted indexes; a line with none left does nothing
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
-SET @ddl = COALESCE((SELECT MIN(ddl) FROM ix_falta), 'DO 0'); DELETE FROM ix_falta WHERE ddl = @ddl; PREPARE ix FROM @ddl; EXECUTE ix; DEALLOCATE PREPARE ix;
+-- adds them one by one (a statement made of text runs only as a prepared one)
+DROP PROCEDURE IF EXISTS ix_adiciona;
+DELIMITER //
+CREATE PROCEDURE ix_adiciona()
+BEGIN
+  mais: LOOP
+    SET @ddl = (SELECT MIN(ddl) FROM ix_falta);
+    IF @ddl IS NULL THEN
+      LEAVE mais;
+    END IF;
+    DELETE FROM ix_falta WHERE ddl = @ddl;
+    PREPARE ix FROM @ddl;
+    EXECUTE ix;
+    DEALLOCATE PREPARE ix;
+  END LOOP;
+END //
+DELIMITER ;
+CALL ix_adiciona();
+DROP PROCEDURE ix_adiciona;
 
 DROP TEMPORARY TABLE ix_falta;
 DROP TEMPORARY TABLE ix_existente;

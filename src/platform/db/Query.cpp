@@ -64,19 +64,16 @@ QString literalOf(const QVariant& v)
 {
     if (!v.isValid())
         return QStringLiteral("NULL");
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        // a negative number in brackets, so that no "-" before the marker makes a comment of it
-        return v.toString().startsWith(QLatin1Char('-')) ? QLatin1Char('(') + v.toString() + QLatin1Char(')')
-                                                         : v.toString();
-    case QMetaType::Bool:
+    if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QDate:
+    switch (kindOf(v.metaType())) {
+    case FieldKind::Integer: {
+        const QString digits = v.typeId() == QMetaType::ULongLong ? QString::number(v.toULongLong())
+                                                                   : QString::number(v.toLongLong());
+        // a negative number in brackets, so that no "-" before the marker makes a comment of it
+        return digits.startsWith(QLatin1Char('-')) ? QLatin1Char('(') + digits + QLatin1Char(')') : digits;
+    }
+    case FieldKind::Date:
         return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("''yyyy-MM-dd''")) : QString();
     default:
         return QString();
