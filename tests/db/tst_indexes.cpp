@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 // db/indexes.sql run by the database client, as the office's administrator runs it.

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QTest>
 
 using db::Query;
@@ -96,6 +97,27 @@ private Q_SLOTS:
             QVERIFY2(q.recordCount() == c.rows, c.name);
             q.close();
         }
+    }
+
+    // Away from UTC, a date-time read as text and the same one read back through a prepared
+    // statement (as the edit checks it) must compare alike: changing it is no conflict.
+    void dateTimeEditedAwayFromUtcIsNoConflict()
+    {
+        const QByteArray zona = qgetenv("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        const auto volta = qScopeGuard([&] { qputenv("TZ", zona); });
+        testdb::exec("insert into rotas (id, rota, mes, idRef, ativo, inicio, fim, veiculo, kminicial, kmfinal) values"
+                     " (7, 'ROTA 7', '01/2026', 1, 1, '2026-01-05 07:00:00', '2026-01-19 17:30:00', 1, 0, 0)");
+        Query t;
+        t.setUpdateTable("rotas");
+        t.sql << "select * from rotas where id = :id";
+        t.param("id") = 7;
+        t.open();
+        t.edit();
+        t.setValue("fim", QDateTime(QDate(2026, 1, 20), QTime(18, 0)));
+        t.post(); // throws when taken for someone else's change
+        QCOMPARE(t.state(), Query::State::Browse);
+        QCOMPARE(t.value("fim").toDateTime(), QDateTime(QDate(2026, 1, 20), QTime(18, 0)));
     }
 
     void postInsertReadsBackIdThenUpdateCancelDelete()
