@@ -7,7 +7,7 @@
 -- sheets it collects, has as many: about one in ten of them gets nothing there, the others one or
 -- two installments, and goods come back from one item in fifty.
 --
--- Load into an empty database (under a minute on two cores):
+-- Load into an empty database (one to two minutes on two cores):
 --   scripts/db start /tmp/bench-db
 --   mariadb --no-defaults --socket=/tmp/bench-db/mysqld.sock -uroot -e "CREATE DATABASE retaguarda"
 --   mariadb --no-defaults --socket=/tmp/bench-db/mysqld.sock -uroot retaguarda < db/schema.sql
