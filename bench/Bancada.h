@@ -120,4 +120,60 @@ inline double millisecondsOf(const std::function<void()>& work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The time the server itself spent on the statements this program's connection sent, from the
+// server's statement events (performance_schema, which the server must run with: start it with
+// scripts/db start DIR --performance-schema=ON). Reading the events is not counted.
+class ServerClock {
+public:
+    ServerClock()
+    {
+        if (!value(QStringLiteral("select @@performance_schema")).toBool())
+            throw db::DbError(QStringLiteral("the server runs without performance_schema: start it with"
+                                             " scripts/db start DIR --performance-schema=ON"));
+        run(QStringLiteral("update performance_schema.setup_consumers set enabled = 'YES'"
+                           " where name in ('events_statements_current', 'events_statements_history_long')"));
+        m_thread = value(QStringLiteral("select thread_id from performance_schema.threads"
+                                        " where processlist_id = connection_id()"));
+    }
+
+    struct Round {
+        double ms;       // the program's
+        double serverMs; // the server's, on the statements it was sent meanwhile
+        int statements;
+    };
+    Round time(const std::function<void()>& work)
+    {
+        const qint64 mark = value(QStringLiteral("select coalesce(max(event_id), 0) from %1").arg(events())).toLongLong();
+        const double ms = millisecondsOf(work);
+        QSqlQuery q = run(QStringLiteral("select coalesce(sum(timer_wait), 0) / 1e9, count(*) from %1"
+                                         " and event_id > %2 and nesting_event_id is null"
+                                         " and coalesce(sql_text, '') not like '%performance_schema%'")
+                              .arg(events())
+                              .arg(mark));
+        q.next();
+        return {ms, q.value(0).toDouble(), q.value(1).toInt()};
+    }
+
+private:
+    QString events() const
+    {
+        return QStringLiteral("performance_schema.events_statements_history_long where thread_id = %1")
+            .arg(m_thread.toLongLong());
+    }
+    static QSqlQuery run(const QString& sql)
+    {
+        QSqlQuery q(db::connection());
+        if (!q.exec(sql))
+            throw db::DbError(q.lastError());
+        return q;
+    }
+    static QVariant value(const QString& sql)
+    {
+        QSqlQuery q = run(sql);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    QVariant m_thread;
+};
+
 } // namespace bancada

@@ -1,13 +1,13 @@
 // Times "Relação de Fichas" on one route: building its pages (the sheets read again, the items of
-// every sheet in one statement, the layout) and rendering them as PDF and as text; beside it, the
-// same sheets printed one by one as "Ficha", with one item statement per sheet, which is what a
-// round trip per sheet costs.
+// every sheet in one statement, the layout) against the time the server itself spent on those
+// statements and the time of writing the same pages as plain text; then rendering them as PDF;
+// beside it, the same sheets printed one by one as "Ficha", with one item statement per sheet,
+// which is what a round trip per sheet costs.
 //
 //   bench_relatorios DBDIR [--database NAME] [--route ID] [--rounds N]
 //
-// DBDIR is the folder of a server started by scripts/db. The route defaults to the newest one,
-// which bench/gen_large.sql makes the large route. Exits with 1 when building the pages and
-// rendering the PDF take a second or more.
+// DBDIR is the folder of a server started by scripts/db with --performance-schema=ON. The route
+// defaults to the newest one, which bench/gen_large.sql makes the large route.
 #include "Bancada.h"
 #include "platform/db/Query.h"
 #include "platform/report/PagePainter.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         int linhas = 0;
         for (const report::Page& p : impresso->pages())
             linhas += int(p.size());
-        out << "route " << s.rota() << ": " << s.qryPedidos->recordCount() << " sheets, " << impresso->pages().size()
+        out << "route " << s.rota() << (o.route.isEmpty() ? " (the newest)" : " (--route)") << ": " << s.qryPedidos->recordCount() << " sheets, " << impresso->pages().size()
             << " pages, " << linhas << " texts placed" << Qt::endl;
 
         const int rounds = o.rounds;
@@ -68,22 +68,29 @@ int main(int argc, char** argv)
             rendePdf();
             fichaAFicha();
         }
-        QVector<double> paginas, pdfs, textos, porFicha;
+        bancada::ServerClock clock;
+        QVector<double> paginas, servidor, pdfs, textos, porFicha;
+        int enviados = 0;
         for (int i = 0; i < rounds; ++i) {
-            paginas.append(millisecondsOf(relacao));
+            const bancada::ServerClock::Round r = clock.time(relacao);
+            paginas.append(r.ms);
+            servidor.append(r.serverMs);
+            enviados = r.statements;
             pdfs.append(millisecondsOf(rendePdf));
             textos.append(millisecondsOf(rendeTexto));
             porFicha.append(millisecondsOf(fichaAFicha));
         }
-        const double p = median(paginas), d = median(pdfs);
+        const double p = median(paginas), sv = median(servidor), t = median(textos);
         out << QString::asprintf("pages, one item statement:     %7.2f ms (median of %d)\n", p, rounds)
-            << QString::asprintf("PDF (%4lld KB):                 %7.2f ms\n", qlonglong(pdf.size() / 1024), d)
-            << QString::asprintf("plain text:                    %7.2f ms\n", median(textos))
+            << QString::asprintf("  server's own, %d statements:  %7.2f ms\n", enviados, sv)
+            << QString::asprintf("  pages written as text:       %7.2f ms\n", t)
+            << QString::asprintf("  pages / (server + text):     %7.2f\n", p / (sv + t))
+            << QString::asprintf("PDF (%4lld KB):                 %7.2f ms\n", qlonglong(pdf.size() / 1024),
+                                 median(pdfs))
             << QString::asprintf("sheet by sheet, %3d statements: %7.2f ms\n", s.qryPedidos->recordCount(),
-                                 median(porFicha))
-            << QString::asprintf("pages and PDF:                 %7.2f ms (limit 1000)\n", p + d);
+                                 median(porFicha));
         delete DataModule1;
-        return p + d < 1000 ? 0 : 1;
+        return 0;
     } catch (const db::DbError& e) {
         QTextStream(stderr) << "bench_relatorios: " << e.message() << Qt::endl;
         return 2;

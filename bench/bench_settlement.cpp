@@ -1,10 +1,13 @@
-// Times the route search of one route through the settlement layer against the same statements
-// run straight on the server (QSqlQuery, every row fetched and every value read), in one run.
+// Times the route search of one route through the settlement layer against the time the server
+// itself spent on the statements the search sent (its statement events), and, as a second line,
+// the same statements run straight with QSqlQuery (every row fetched and every value read)
+// against the server's time for those, in one run.
 //
 //   bench_settlement DBDIR [--database NAME] [--route ID] [--rounds N]
 //
-// DBDIR is the folder of a server started by scripts/db (its env and app-password are read).
-// The route defaults to the newest one, which bench/gen_large.sql makes the large route.
+// DBDIR is the folder of a server started by scripts/db with --performance-schema=ON (its env and
+// app-password are read). The route defaults to the newest one, which bench/gen_large.sql makes
+// the large route. Exits with 1 when the layer takes more than 1.2 times the server's time.
 #include "Bancada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -25,7 +28,6 @@
 namespace {
 
 using bancada::median;
-using bancada::millisecondsOf;
 
 struct Statement {
     QString text;
@@ -89,7 +91,7 @@ int main(int argc, char** argv)
         s.DataDiario = s.qryPedidos->value(QStringLiteral("emissao")).toDate();
         s.Pesquisar();
         const QVector<Statement> statements = statementsOf(s);
-        out << "route " << s.rota() << ": " << s.qryPedidos->recordCount() << " sheets, "
+        out << "route " << s.rota() << (o.route.isEmpty() ? " (the newest)" : " (--route)") << ": " << s.qryPedidos->recordCount() << " sheets, "
             << s.qryCobrancas->recordCount() << " collections, " << s.qryAvista->recordCount() << " cash sales, "
             << s.qryRepasses->recordCount() << " transfers, "
             << (s.qryNaoCobradas->active() ? s.qryNaoCobradas->recordCount() : 0) << " uncollected, "
@@ -103,17 +105,31 @@ int main(int argc, char** argv)
             s.Pesquisar();
             runRaw(statements);
         }
-        QVector<double> layer, raw;
+        bancada::ServerClock clock;
+        QVector<double> layer, layerServer, layerRatio, raw, rawServer, rawRatio;
+        int sent = 0, sentRaw = 0;
         for (int i = 0; i < rounds; ++i) { // interleaved, so drift of the machine hits both alike
-            layer.append(millisecondsOf([&] { s.Pesquisar(); }));
-            raw.append(millisecondsOf([&] { runRaw(statements); }));
+            const bancada::ServerClock::Round l = clock.time([&] { s.Pesquisar(); });
+            const bancada::ServerClock::Round r = clock.time([&] { runRaw(statements); });
+            layer.append(l.ms);
+            layerServer.append(l.serverMs);
+            layerRatio.append(l.ms / l.serverMs);
+            raw.append(r.ms);
+            rawServer.append(r.serverMs);
+            rawRatio.append(r.ms / r.serverMs);
+            sent = l.statements;
+            sentRaw = r.statements;
         }
-        const double l = median(layer), r = median(raw);
-        out << QString::asprintf("settlement layer: %.2f ms (median of %d)\n", l, rounds)
-            << QString::asprintf("server, raw:      %.2f ms (median of %d)\n", r, rounds)
-            << QString::asprintf("ratio:            %.2f (target 1.20, limit 1.50)\n", l / r);
+        // each round against the server's time of that same round, so that load that comes and goes
+        // on the machine weighs on both sides of a ratio
+        const double ratio = median(layerRatio);
+        out << QString::asprintf("settlement layer: %7.2f ms, server's own %7.2f ms (%d statements): %.2f (target 1.20)\n",
+                                 median(layer), median(layerServer), sent, ratio)
+            << QString::asprintf("raw QSqlQuery:    %7.2f ms, server's own %7.2f ms (%d statements): %.2f\n",
+                                 median(raw), median(rawServer), sentRaw, median(rawRatio))
+            << QString::asprintf("medians of %d rounds; a ratio is the median of the rounds' own ratios\n", rounds);
         delete DataModule1;
-        return l / r <= 1.5 ? 0 : 1;
+        return ratio <= 1.2 ? 0 : 1;
     } catch (const db::DbError& e) {
         QTextStream(stderr) << "bench_settlement: " << e.message() << Qt::endl;
         return 2;

@@ -3,10 +3,11 @@
 -- connections in proportion. Deterministic: every value comes from row numbers and CRC32.
 --
 -- The newest route (id = @rotas, 3000 by default) is the large one: exactly 520 sheets, so the
--- 500-row cap of the sheet lists matters. Its sale route (id @rotas - 2 * @vendedores) is an
--- ordinary route whose sheets it collects.
+-- 500-row cap of the sheet lists matters. Its sale route (id @rotas - 2 * @vendedores), whose
+-- sheets it collects, has as many: about one in ten of them gets nothing there, the others one or
+-- two installments, and goods come back from one item in fifty.
 --
--- Load into an empty database (under a minute on two cores):
+-- Load into an empty database (one to two minutes on two cores):
 --   scripts/db start /tmp/bench-db
 --   mariadb --no-defaults --socket=/tmp/bench-db/mysqld.sock -uroot -e "CREATE DATABASE retaguarda"
 --   mariadb --no-defaults --socket=/tmp/bench-db/mysqld.sock -uroot retaguarda < db/schema.sql
@@ -92,8 +93,8 @@ FROM (
          TIMESTAMP('2026-10-15 07:00:00') - INTERVAL 60 * ((@rotas - 1) DIV @vendedores - (seq - 1) DIV @vendedores) DAY
            + INTERVAL (seq - 1) % @vendedores * 45 DIV @vendedores DAY AS inicio,
          12 + CRC32(CONCAT('dias', seq)) % 3 AS dias,
-         IF(seq = @rotas, @fichas_grande,
-            GREATEST(1, ROUND((@fichas - @fichas_grande) / (@rotas - 1) * (0.5 + CRC32(CONCAT('fichas', seq)) % 1001 / 1000)))) AS fichas
+         IF(seq IN (@rotas, @rotas - 2 * @vendedores), @fichas_grande,
+            GREATEST(1, ROUND((@fichas - 2 * @fichas_grande) / (@rotas - 2) * (0.5 + CRC32(CONCAT('fichas', seq)) % 1001 / 1000)))) AS fichas
   FROM seq_1_to_1000000 WHERE seq <= @rotas
 ) AS r;
 
@@ -143,10 +144,11 @@ ORDER BY f.rota, e.idProduto;
 COMMIT;
 
 -- Payments. One sheet in ten is a cash sale on its own route; the sheets of every route that has
--- a collecting route (r + 2 * @vendedores) get collections there in 0 to n installments, one
--- in twenty of them a transfer, so that the total comes to @pagamentos.
+-- a collecting route (r + 2 * @vendedores) get collections there: one sheet in ten none at all,
+-- the others about n installments (at least one), one in twenty of them a transfer, so that the
+-- total comes to @pagamentos.
 SELECT SUM(fichas) INTO @cobraveis FROM bench_rota WHERE id + 2 * @vendedores <= @rotas;
-SET @parcelas = GREATEST(0, (@pagamentos - @fichas DIV 10) / GREATEST(1, @cobraveis));
+SET @parcelas = GREATEST(1, (@pagamentos - @fichas DIV 10) / GREATEST(1, @cobraveis * 0.9));
 
 INSERT INTO prestacaoconta (idPedido, data, dataCadastro, prestouconta, resta, valorTotal, comissao,
                             repasse, codForma, idRotaCobranca)
@@ -166,7 +168,9 @@ SELECT c.id, c.dia, TIMESTAMP(c.dia) + INTERVAL 480 + c.h % 660 MINUTE,
 FROM (
   SELECT f.id, v.valor, r.id AS cobranca, CRC32(CONCAT('cobra', f.id)) AS h,
          DATE(r.inicio) + INTERVAL CRC32(CONCAT('dia', f.id)) % (r.dias + 1) DAY AS dia,
-         FLOOR(@parcelas) + IF(CRC32(CONCAT('parcelas', f.id)) % 1000 < 1000 * (@parcelas - FLOOR(@parcelas)), 1, 0) AS n
+         IF(CRC32(CONCAT('cobrada', f.id)) % 10 = 0, 0,
+            FLOOR(@parcelas) + IF(CRC32(CONCAT('parcelas', f.id)) % 1000 < 1000 * (@parcelas - FLOOR(@parcelas)), 1, 0))
+           AS n
   FROM pedidocliente f
   JOIN bench_valor v ON v.idPedido = f.id
   JOIN bench_rota r ON r.id = f.rota + 2 * @vendedores
@@ -210,4 +214,5 @@ SET unique_checks = 1, foreign_key_checks = 1, autocommit = 1;
 SELECT (SELECT COUNT(*) FROM rotas) AS rotas, (SELECT COUNT(*) FROM pedidocliente) AS fichas,
        (SELECT COUNT(*) FROM estoqueficha) AS itens, (SELECT COUNT(*) FROM prestacaoconta) AS pagamentos,
        (SELECT MAX(id) FROM rotas) AS rota_grande,
-       (SELECT COUNT(*) FROM pedidocliente WHERE rota = (SELECT MAX(id) FROM rotas)) AS fichas_rota_grande;
+       (SELECT COUNT(*) FROM pedidocliente WHERE rota = (SELECT MAX(id) FROM rotas)) AS fichas_rota_grande,
+       (SELECT COUNT(*) FROM prestacaoconta WHERE idRotaCobranca = (SELECT MAX(id) FROM rotas)) AS entradas_rota_grande;

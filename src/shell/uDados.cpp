@@ -7,6 +7,10 @@
 
 TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObject(parent)
 {
+    // date-times are read as local time: with TZ unset the C library looks at its zone file again
+    // for every value read; naming that same file makes it read it once
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     const QString name = db::defaultConnectionName();
     UniConnection1 = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     UniConnection1.setHostName(settings.server);

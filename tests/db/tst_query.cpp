@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QTest>
 
 using db::Query;
@@ -40,6 +41,43 @@ private Q_SLOTS:
         QCOMPARE(testdb::scalar("select count(*) from usuarios").toInt(), 1);
     }
 
+    // Numbers and dates are written into the statement's text, the rest is bound: both select alike.
+    void parameterOfEveryKindSelectsItsRows_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("int") << "idRota = :v" << QVariant(7) << QList<int>{1, 2};
+        QTest::newRow("long long") << "idRota = :v" << QVariant(qint64(7)) << QList<int>{1, 2};
+        QTest::newRow("unsigned") << "idRota = :v" << QVariant(7u) << QList<int>{1, 2};
+        QTest::newRow("negative after a minus") << "idRota = 5 -:v" << QVariant(-2) << QList<int>{1, 2};
+        QTest::newRow("date") << "dtPagamento = :v" << QVariant(QDate(2026, 3, 1)) << QList<int>{2};
+        QTest::newRow("date and day after") << "dtPagamento >= :v and dtPagamento < :v + interval 1 day"
+                                            << QVariant(QDate(2026, 3, 1)) << QList<int>{2};
+        QTest::newRow("null") << "dtPagamento <=> :v" << QVariant() << QList<int>{3};
+        QTest::newRow("bool") << "(idRota = 7) = :v" << QVariant(true) << QList<int>{1, 2};
+        QTest::newRow("double") << "valor = :v" << QVariant(10.25) << QList<int>{1};
+        QTest::newRow("text") << "Detalhes = :v" << QVariant(QStringLiteral("x' or '1'='1")) << QList<int>{3};
+        QTest::newRow("digits as text") << "idRota = :v" << QVariant(QStringLiteral("8")) << QList<int>{3};
+    }
+    void parameterOfEveryKindSelectsItsRows()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QVariant, value);
+        QFETCH(QList<int>, ids);
+        testdb::exec("insert into despesas (id, idRota, dtPagamento, valor, Detalhes) values"
+                     " (1, 7, '2026-02-28', 10.25, 'a'), (2, 7, '2026-03-01', 3, 'b'),"
+                     " (3, 8, null, 1, 'x'' or ''1''=''1')");
+        Query q;
+        q.sql << "select id from despesas where " + condition << "order by id";
+        q.param("v") = value;
+        q.open();
+        QList<int> got;
+        for (q.first(); !q.eof(); q.next())
+            got.append(int(q.asInt("id")));
+        QCOMPARE(got, ids);
+    }
+
     void repeatedParameterAndCaseInsensitiveText()
     {
         testdb::exec("insert into usuarios (nome, login, senha, nivel, ativo) values ('MARIA SILVA', 'MARIA', 'x1', 2, 1);\n"
@@ -59,6 +97,27 @@ private Q_SLOTS:
             QVERIFY2(q.recordCount() == c.rows, c.name);
             q.close();
         }
+    }
+
+    // Away from UTC, a date-time read as text and the same one read back through a prepared
+    // statement (as the edit checks it) must compare alike: changing it is no conflict.
+    void dateTimeEditedAwayFromUtcIsNoConflict()
+    {
+        const QByteArray zona = qgetenv("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        const auto volta = qScopeGuard([&] { qputenv("TZ", zona); });
+        testdb::exec("insert into rotas (id, rota, mes, idRef, ativo, inicio, fim, veiculo, kminicial, kmfinal) values"
+                     " (7, 'ROTA 7', '01/2026', 1, 1, '2026-01-05 07:00:00', '2026-01-19 17:30:00', 1, 0, 0)");
+        Query t;
+        t.setUpdateTable("rotas");
+        t.sql << "select * from rotas where id = :id";
+        t.param("id") = 7;
+        t.open();
+        t.edit();
+        t.setValue("fim", QDateTime(QDate(2026, 1, 20), QTime(18, 0)));
+        t.post(); // throws when taken for someone else's change
+        QCOMPARE(t.state(), Query::State::Browse);
+        QCOMPARE(t.value("fim").toDateTime(), QDateTime(QDate(2026, 1, 20), QTime(18, 0)));
     }
 
     void postInsertReadsBackIdThenUpdateCancelDelete()

@@ -87,12 +87,17 @@ QString freshDatabase(const QString& serverDir)
             qFatal("test server: %s", qPrintable(admin.lastError().text()));
         run(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;\nUSE `%1`")
                        .arg(name));
-        run(admin, readFile(QStringLiteral(RG_SOURCE_DIR "/db/schema.sql")));
+        run(admin, readFile(sourcePath(QStringLiteral("db/schema.sql"))));
         admin.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("testadmin"));
     DataModule1 = new TDataModule1(settings(name, serverDir));
     return name;
+}
+
+QString sourcePath(const QString& relative)
+{
+    return QStringLiteral(RG_SOURCE_DIR "/") + relative;
 }
 
 void serverCommand(const QString& command, const QString& serverDir)

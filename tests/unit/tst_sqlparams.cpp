@@ -33,6 +33,19 @@ private Q_SLOTS:
         QCOMPARE(p.text, text);
         QCOMPARE(p.names, names);
     }
+
+    // Values written into the text take the marker's place only where a marker would be.
+    void literals()
+    {
+        const auto literal = [](const QString& name) {
+            return name == QLatin1String("rota") ? QStringLiteral("3000") : QString();
+        };
+        const db::PositionalSql p =
+            db::toPositional("select ':rota' from t -- :rota\nwhere rota = :rota and nome like :nome and r2 = :rota",
+                             literal);
+        QCOMPARE(p.text, QStringLiteral("select ':rota' from t -- :rota\nwhere rota = 3000 and nome like ? and r2 = 3000"));
+        QCOMPARE(p.names, QStringList{"nome"});
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSqlParams)

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlParams.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
@@ -57,6 +58,28 @@ QVariant normalised(const QVariant& v, FieldKind kind)
     return v.toDouble();
 }
 
+// A value that can only be digits or a date goes into the statement's text: one round trip to the
+// server where a bound value costs three (prepare, reset, execute). Text and fractions stay bound.
+QString literalOf(const QVariant& v)
+{
+    if (!v.isValid())
+        return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    switch (kindOf(v.metaType())) {
+    case FieldKind::Integer: {
+        const QString digits = v.typeId() == QMetaType::ULongLong ? QString::number(v.toULongLong())
+                                                                   : QString::number(v.toLongLong());
+        // a negative number in brackets, so that no "-" before the marker makes a comment of it
+        return digits.startsWith(QLatin1Char('-')) ? QLatin1Char('(') + digits + QLatin1Char(')') : digits;
+    }
+    case FieldKind::Date:
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("''yyyy-MM-dd''")) : QString();
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 Query::Query(QObject* parent, const QString& connectionName)
@@ -101,7 +124,9 @@ QSqlQuery Query::run(const QString& statement, const QVariantList& values, Repea
 
 QSqlQuery Query::runSql(Repeat repeat)
 {
-    const PositionalSql p = toPositional(sql.join(QLatin1Char('\n')));
+    const PositionalSql p = toPositional(sql.join(QLatin1Char('\n')), [this](const QString& name) {
+        return literalOf(m_params.value(name.toLower()));
+    });
     QVariantList values;
     for (const QString& name : p.names)
         values.append(m_params.value(name.toLower()));
@@ -123,10 +148,12 @@ void Query::open()
         fields.append(FieldDef{name, kindOf(rec.field(i).metaType()), QString(), false});
     }
     QVector<QVector<QVariant>> rows;
+    rows.reserve(std::max(0, q.size()));
     while (q.next()) {
-        QVector<QVariant> r(fields.size());
+        QVector<QVariant> r;
+        r.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
-            r[i] = normalised(q.value(i), fields.at(i).kind);
+            r.append(normalised(q.value(i), fields.at(i).kind));
         rows.append(std::move(r));
     }
     if (q.lastError().isValid())

@@ -9,6 +9,11 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 
 PositionalSql toPositional(const QString& sql)
 {
+    return toPositional(sql, nullptr);
+}
+
+PositionalSql toPositional(const QString& sql, const std::function<QString(const QString& name)>& literal)
+{
     PositionalSql out;
     out.text.reserve(sql.size());
     const int n = int(sql.size());
@@ -49,8 +54,14 @@ PositionalSql toPositional(const QString& sql)
             int j = i + 1;
             while (j < n && isNameChar(sql.at(j)))
                 ++j;
-            out.names.append(sql.mid(i + 1, j - i - 1));
-            out.text += QLatin1Char('?');
+            const QString name = sql.mid(i + 1, j - i - 1);
+            const QString text = literal ? literal(name) : QString();
+            if (text.isEmpty()) {
+                out.names.append(name);
+                out.text += QLatin1Char('?');
+            } else {
+                out.text += text;
+            }
             i = j;
         } else {
             out.text += c;
