@@ -69,6 +69,12 @@ bool isPlainEdit(const QWidget* w)
     return !qobject_cast<const QComboBox*>(p) && !qobject_cast<const QAbstractSpinBox*>(p);
 }
 
+bool isReadOnlyEdit(const QWidget* w)
+{
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    return e && e->isReadOnly();
+}
+
 // Tab and Delete carry a text here but are moves and edits, not characters for a key filter.
 bool isTypedCharacter(const QKeyEvent* k)
 {
@@ -178,8 +184,13 @@ bool TfrmModelo::filterAmountKey(QLineEdit* edit, QChar typed)
 
 bool TfrmModelo::FormKeyDown(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        focusNextChild();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // a field that only shows a value is no stop on the way
+        const QWidget* inicio = QApplication::focusWidget();
+        do
+            focusNextChild();
+        while (isReadOnlyEdit(QApplication::focusWidget()) && QApplication::focusWidget() != inicio);
+    }
     return false;
 }
 
