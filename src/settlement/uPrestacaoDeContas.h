@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/UModelo.h"
 
+#include <QDate>
 #include <functional>
 #include <optional>
 
@@ -149,6 +150,15 @@ protected:
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
+    // An expense as saved: route, type, value and date.
+    struct DespesaLancada {
+        qint64 rota = 0;
+        int tipo = -1;
+        double valor = 0;
+        QDate data;
+        bool operator==(const DespesaLancada&) const = default;
+    };
+    std::optional<DespesaLancada> m_ultimaDespesa;
     std::optional<int> m_fechaAoTerminar;
     std::function<void()> m_relatorioPendente; // the last report asked for during the running search
     void imprimeQuandoLivre(std::function<void()> relatorio);
