@@ -126,7 +126,8 @@ public:
     ui::DBGrid* DBGrid14; // ESTOQUE FINAL
 
     // "DIÁRIO"
-    QCalendarWidget* CalendarView1;
+    QCalendarWidget* CalendarView1; // the days with activity in bold
+    QLabel* lblResumoDia;           // "RESUMO DO DIA" and the day shown
     QLabel* Label22; // FICHAS
     QLabel* Label23; // COBRANÇAS
     QLabel* Label24; // REPASSES
@@ -173,6 +174,7 @@ private:
     QWidget* montaDiario();
     void FormCreate();
     void mostraTotais();
+    void mostraDiario();
     void ligaRelatorios();
     void ligaVendas();
     void ligaExportacao();
