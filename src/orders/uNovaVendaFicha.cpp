@@ -237,8 +237,9 @@ void TfrmNovaVenda::btnSalvarClick()
             return;
         }
     tblPedido->post();
-    ui::avisaBreve(this, QStringLiteral("Ficha %1 salva").arg(tblPedido->asString(QStringLiteral("ficha"))));
     avisaAbridor();
+    // after the settlement's search, so that the note stays its whole time on a window that answers
+    ui::avisaBreve(this, QStringLiteral("Ficha %1 salva").arg(tblPedido->asString(QStringLiteral("ficha"))));
 }
 
 void TfrmNovaVenda::btnCancelarClick()

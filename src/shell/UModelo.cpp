@@ -55,6 +55,10 @@ public:
     {
         if (hint == QStyle::SH_ToolTip_WakeUpDelay)
             return kHintDelay;
+        // a list drops down under its box, a few rows high, instead of covering the screen with
+        // hundreds of customers or routes
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
@@ -75,11 +79,11 @@ bool isReadOnlyEdit(const QWidget* w)
     return e && e->isReadOnly();
 }
 
-// Tab and Delete carry a text here but are moves and edits, not characters for a key filter.
+// Tab, Delete, Backspace and the Ctrl shortcuts (select all, copy, paste) carry a control
+// character as their text: they are moves and edits, not characters for a key filter.
 bool isTypedCharacter(const QKeyEvent* k)
 {
-    return !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
-           && k->key() != Qt::Key_Delete;
+    return !k->text().isEmpty() && k->text().at(0).isPrint();
 }
 
 } // namespace
@@ -152,7 +156,8 @@ bool TfrmModelo::eventFilter(QObject* watched, QEvent* e)
         QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), w->toolTip(), w, {}, kHintShown);
         return true;
     }
-    if (e->type() == QEvent::FocusIn && paintedControls().contains(watched)) {
+    // any control taking the focus repaints the edits, so the yellow never stays where the focus left
+    if (e->type() == QEvent::FocusIn) {
         Pinta(static_cast<QWidget*>(watched));
     } else if (e->type() == QEvent::KeyPress) {
         // the window sees every key first, once: a key the focused control ignores climbs to its

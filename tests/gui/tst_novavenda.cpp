@@ -335,6 +335,7 @@ private Q_SLOTS:
         QCOMPARE(f.lblSubTotal->text(), "37,50");
         QTest::keyClick(f.edtQt, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
+        QCOMPARE(f.edtQt->palette().color(QPalette::Base), QColor(Qt::white)); // no longer marked as the focus
         QCOMPARE(f.edtQt->text(), "1");
         QCOMPARE(f.lblSubTotal->text(), "0,00");
         QCOMPARE(f.lblItens->text(), "01");
@@ -396,6 +397,25 @@ private Q_SLOTS:
                  5);
         QCOMPARE(ui::avisoBreve(&f), "Ficha 00 salva");
         QVERIFY(rec.messages.isEmpty());
+    }
+
+    // A seller has hundreds of customers: the opened list drops down under the box a few rows high.
+    void theCustomerListIsAFewRowsHigh()
+    {
+        QStringList clientes;
+        for (int i = 0; i < 60; ++i)
+            clientes << QStringLiteral("('CLIENTE %1', 'RUA', '1', 'X', 'PATOS', 'PB', '0', '0', '0', 2, now(), 1)").arg(i, 2, 10, QLatin1Char('0'));
+        testdb::exec("insert into clientes (nome, rua, numero, bairro, cidade, estado, complemento, contato1, obs,"
+                     " idRef, dataCadastro, ativo) values " + clientes.join(','));
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::abreLista(f.DBLookupComboBox2));
+        QAbstractItemView* lista = f.DBLookupComboBox2->view();
+        const int linha = lista->sizeHintForRow(0);
+        QVERIFY2(lista->height() <= linha * (f.DBLookupComboBox2->maxVisibleItems() + 1),
+                 qPrintable(QStringLiteral("%1 px for rows of %2 px").arg(lista->height()).arg(linha)));
+        QVERIFY(lista->window()->geometry().top() >= f.DBLookupComboBox2->mapToGlobal(QPoint(0, 0)).y());
+        QTest::keyClick(lista, Qt::Key_Escape);
     }
 
     void newCustomerAfterRefreshOnly()
