@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
