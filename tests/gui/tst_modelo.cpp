@@ -155,8 +155,9 @@ private Q_SLOTS:
         QCOMPARE(rec.beeps, 3);
     }
 
-    // Tab and Delete are not typed characters: they move on and delete as in any edit.
-    void amountEditKeepsTabAndDelete()
+    // Tab, Delete, Backspace and Ctrl+A are not typed characters: they move on, delete and select
+    // as in any edit.
+    void amountEditKeepsMovesAndEdits()
     {
         Tela t;
         PromptRecorder rec;
@@ -168,31 +169,18 @@ private Q_SLOTS:
         t.edtA->home(false);
         QTest::sendKeyEvent(QTest::Click, t.edtA, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
         QCOMPARE(t.edtA->text(), "2,5");
+        // Ctrl+A selects all, so that what is typed next replaces the amount
+        QTest::sendKeyEvent(QTest::Click, t.edtA, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        QCOMPARE(t.edtA->selectedText(), "2,5");
+        QTest::keyClicks(t.edtA, "7,25");
+        QTest::sendKeyEvent(QTest::Click, t.edtA, Qt::Key_Backspace, QStringLiteral("\b"), Qt::NoModifier);
+        QCOMPARE(t.edtA->text(), "7,2");
         QTest::keyClick(t.edtA, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), t.edtB);
         QTest::keyClick(t.edtB, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), t.edtA);
         QTest::keyClick(t.edtA, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), t.edtNome);
-        QCOMPARE(rec.beeps, 0);
-    }
-
-    // Ctrl+A selects all, so that what is typed next replaces the amount; Backspace deletes.
-    void amountEditKeepsCtrlShortcutsAndBackspace()
-    {
-        Tela t;
-        PromptRecorder rec;
-        t.attachPontoDecimal(t.edtA);
-        t.show();
-        QVERIFY(QTest::qWaitForWindowActive(&t));
-        t.edtA->setFocus();
-        QTest::keyClicks(t.edtA, "12,5");
-        QTest::sendKeyEvent(QTest::Click, t.edtA, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
-        QCOMPARE(t.edtA->selectedText(), "12,5");
-        QTest::keyClicks(t.edtA, "7,25");
-        QCOMPARE(t.edtA->text(), "7,25");
-        QTest::sendKeyEvent(QTest::Click, t.edtA, Qt::Key_Backspace, QStringLiteral("\b"), Qt::NoModifier);
-        QCOMPARE(t.edtA->text(), "7,2");
         QCOMPARE(rec.beeps, 0);
     }
 
