@@ -338,5 +338,10 @@ bool TfrmNovaVenda::FormKeyDown(QKeyEvent* e)
             close();
         return true;
     }
+    // Enter in the quantity inserts; the insert then says where the focus goes
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && edtQt->hasFocus()) {
+        ui::guarded([this] { btnInserirClick(); });
+        return true;
+    }
     return TfrmModelo::FormKeyDown(e);
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
 #include "platform/format/Money.h"
+#include "platform/ui/Arquivos.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Prompt.h"
@@ -181,6 +182,10 @@ void TfrmNovaVenda::btnInserirClick()
     transacao.commit();
     qryLista->refresh();
     AtualizaTotais();
+    // ready for the next product
+    edtQt->setText(QStringLiteral("1"));
+    lblSubTotal->setText(QStringLiteral("0,00"));
+    DBLookupComboBox1->setFocus();
 }
 
 void TfrmNovaVenda::edtQtChange()
@@ -234,6 +239,8 @@ void TfrmNovaVenda::btnSalvarClick()
         }
     tblPedido->post();
     avisaAbridor();
+    // after the settlement's search, so that the note stays its whole time on a window that answers
+    ui::avisaBreve(this, QStringLiteral("Ficha %1 salva").arg(tblPedido->asString(QStringLiteral("ficha"))));
 }
 
 void TfrmNovaVenda::btnCancelarClick()

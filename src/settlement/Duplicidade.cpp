@@ -2,7 +2,7 @@
 
 #include "platform/db/Query.h"
 
-void ResolverDuplicados(int CodPedido)
+int ResolverDuplicados(int CodPedido)
 {
     db::Query duplicados;
     duplicados.sql = QStringList{"select  idProduto, count(*) t from estoqueficha", "where idPedido=:CodPedido",
@@ -17,10 +17,13 @@ void ResolverDuplicados(int CodPedido)
     db::Query apaga;
     apaga.sql = QStringList{"delete from estoqueficha where id=:id"};
 
+    int removidas = 0;
     for (duplicados.first(); !duplicados.eof(); duplicados.next()) {
         linha.param(QStringLiteral("CodProd")) = duplicados.value(QStringLiteral("idProduto"));
         linha.open();
         apaga.param(QStringLiteral("id")) = linha.value(QStringLiteral("id"));
         apaga.execSql();
+        removidas += int(apaga.rowsAffected());
     }
+    return removidas;
 }

@@ -133,8 +133,10 @@ void Settlement::esvazia(int desde)
         fecha({qryDespesas}, {memDespesas});
         VlDespesas = Money();
     }
-    if (desde <= 4)
+    if (desde <= 4) {
         fecha({qryPed, qryCobDia, qryRepDia}, {});
+        DiasComMovimento.clear();
+    }
     fecha({qryValorDevolucoes}, {});
     DespesasResultado = ValorDevolucoes = Money();
 }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 namespace db {
@@ -58,6 +59,8 @@ public:
     db::Query* qryCobDia;
     db::Query* qryRepDia;
     QDate DataDiario = relogio::hoje();
+    // The days of DataDiario's month on which the daily view lists something; set with it.
+    QSet<QDate> DiasComMovimento;
 
     // The value of each item taken back on the route: devolveu times its sheet price.
     db::Query* qryValorDevolucoes;
@@ -140,6 +143,7 @@ private:
     void atualizaDespesas();
     void defineDiario();
     void diario();
+    void diasComMovimento();
     void resultado();
     void cobranca();
     void achaRotaDaVenda();

@@ -41,7 +41,39 @@ void Settlement::diario()
     qryPed->open();
     abreDoDia(qryCobDia, rota(), DataDiario);
     abreDoDia(qryRepDia, rota(), DataDiario);
+    diasComMovimento();
     Q_EMIT etapaConcluida();
+}
+
+// The days of the month that the three daily lists would show something for, by the same joins.
+void Settlement::diasComMovimento()
+{
+    DiasComMovimento.clear();
+    db::Query dias;
+    dias.sql << "select pedidocliente.emissao dia"
+             << "from estoqueficha"
+             << "inner join pedidocliente on estoqueficha.idPedido = pedidocliente.id"
+             << "inner join clientes on clientes.id = pedidocliente.idCliente"
+             << "inner join usuarios on usuarios.id = pedidocliente.idRef"
+             << "inner join rotas on rotas.id = pedidocliente.rota"
+             << "where pedidocliente.rota=:id"
+             << "and pedidocliente.emissao between :de and :ate"
+             << "union"
+             << "select prestacaoconta.data"
+             << "from pedidocliente, prestacaoconta, clientes"
+             << "where pedidocliente.id = prestacaoconta.idPedido"
+             << "and pedidocliente.idCliente = clientes.id"
+             << "and prestacaoconta.idRotaCobranca=:id"
+             << QStringLiteral("and prestacaoconta.repasse in ('%1','%2')")
+                    .arg(QChar::fromLatin1(codigos::repasseCobranca), QChar::fromLatin1(codigos::repasseTransferencia))
+             << "and prestacaoconta.data between :de and :ate";
+    const QDate de(DataDiario.year(), DataDiario.month(), 1);
+    dias.param(QStringLiteral("id")) = rota();
+    dias.param(QStringLiteral("de")) = de;
+    dias.param(QStringLiteral("ate")) = de.addMonths(1).addDays(-1);
+    dias.open();
+    for (dias.first(); !dias.eof(); dias.next())
+        DiasComMovimento.insert(dias.value(QStringLiteral("dia")).toDate());
 }
 
 // Step 14 of the search: the expenses as the search found them, and what the goods taken back on

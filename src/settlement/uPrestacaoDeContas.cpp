@@ -13,6 +13,7 @@
 #include "platform/format/Relogio.h"
 
 #include <QCalendarWidget>
+#include <QColor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace {
@@ -192,10 +194,24 @@ void TfrmPrestacaoDeContas::mostraTotais()
     lblDespesas->setText(s.VlDespesas.format(dinheiro));
     Label28->setText(s.DespesasResultado.format(dinheiro));
     Label30->setText(s.ValorDevolucoes.format(dinheiro));
+    mostraDiario();
+    FormataNumeroQuery();
+}
+
+// The day shown, its counts, and the days of its month with something to show.
+void TfrmPrestacaoDeContas::mostraDiario()
+{
+    const Settlement& s = *settlement;
+    lblResumoDia->setText(QStringLiteral("RESUMO DO DIA ") + s.DataDiario.toString(QStringLiteral("dd/MM/yyyy")));
     Label22->setText(contagem(s.qryPed->recordCount()));
     Label23->setText(contagem(s.qryCobDia->recordCount()));
     Label24->setText(contagem(s.qryRepDia->recordCount()));
-    FormataNumeroQuery();
+    QTextCharFormat movimento;
+    movimento.setFontWeight(QFont::Bold);
+    movimento.setForeground(QColor(0, 0, 128));
+    CalendarView1->setDateTextFormat(QDate(), QTextCharFormat());
+    for (const QDate& dia : s.DiasComMovimento)
+        CalendarView1->setDateTextFormat(dia, movimento);
 }
 
 void TfrmPrestacaoDeContas::done(int r)

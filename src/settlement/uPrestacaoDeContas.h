@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/UModelo.h"
 
+#include <QDate>
 #include <functional>
 #include <optional>
 
@@ -125,7 +126,8 @@ public:
     ui::DBGrid* DBGrid14; // ESTOQUE FINAL
 
     // "DIÁRIO"
-    QCalendarWidget* CalendarView1;
+    QCalendarWidget* CalendarView1; // the days with activity in bold
+    QLabel* lblResumoDia;           // "RESUMO DO DIA" and the day shown
     QLabel* Label22; // FICHAS
     QLabel* Label23; // COBRANÇAS
     QLabel* Label24; // REPASSES
@@ -149,6 +151,15 @@ protected:
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
+    // An expense as saved: route, type, value and date.
+    struct DespesaLancada {
+        qint64 rota = 0;
+        int tipo = -1;
+        double valor = 0;
+        QDate data;
+        bool operator==(const DespesaLancada&) const = default;
+    };
+    std::optional<DespesaLancada> m_ultimaDespesa;
     std::optional<int> m_fechaAoTerminar;
     std::function<void()> m_relatorioPendente; // the last report asked for during the running search
     void imprimeQuandoLivre(std::function<void()> relatorio);
@@ -163,6 +174,7 @@ private:
     QWidget* montaDiario();
     void FormCreate();
     void mostraTotais();
+    void mostraDiario();
     void ligaRelatorios();
     void ligaVendas();
     void ligaExportacao();

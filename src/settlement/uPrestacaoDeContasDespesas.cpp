@@ -3,6 +3,7 @@
 #include "platform/db/Columns.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Arquivos.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GlowButton.h"
@@ -96,9 +97,21 @@ void TfrmPrestacaoDeContas::btnSalvarClick()
     const db::ColumnInfo coluna = db::columnsOf(QStringLiteral("despesas")).value(QStringLiteral("valor"));
     if (!numero || valor < 0 || !db::checkFits(coluna, valor, QStringLiteral("VALOR")).isEmpty())
         return recusa(edtVelor, QStringLiteral("Valor inválido"));
-    ui::guarded([this] {
+    if (!settlement->temRota())
+        return;
+    // Enter pressed twice, or the same slip typed again, would record the expense twice
+    const DespesaLancada despesa{settlement->rota(), ComboBox1->currentIndex(), valor, dt1->date()};
+    if (despesa == m_ultimaDespesa && !ui::Prompt::ask(QStringLiteral("Lançar novamente?")))
+        return;
+    const bool salvou = ui::guarded([this] {
         settlement->SalvaDespesa(edtVelor->text(), ComboBox1->currentIndex(), dt1->date(), edtObs->text());
     });
+    if (!salvou)
+        return;
+    m_ultimaDespesa = despesa;
+    ui::avisaBreve(this, QStringLiteral("Despesa salva: %1, %2, %3")
+                             .arg(ComboBox1->currentText(), dt1->date().toString(QStringLiteral("dd/MM/yyyy")),
+                                  edtVelor->text()));
 }
 
 void TfrmPrestacaoDeContas::Excluir1Click()

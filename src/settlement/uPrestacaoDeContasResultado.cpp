@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -75,13 +76,24 @@ QWidget* TfrmPrestacaoDeContas::montaDiario()
     CalendarView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     CalendarView1->setFixedWidth(250);
     connect(CalendarView1, &QCalendarWidget::selectionChanged, this, [this] { CalendarView1Change(); });
+    // another month shows the same day of that month (its last day when shorter), never the lists
+    // of a day it does not show
+    connect(CalendarView1, &QCalendarWidget::currentPageChanged, this, [this](int ano, int mes) {
+        const QDate dia = CalendarView1->selectedDate();
+        if (dia.year() == ano && dia.month() == mes)
+            return;
+        const QDate primeiro(ano, mes, 1);
+        CalendarView1->setSelectedDate(primeiro.addDays(std::min(dia.day(), primeiro.daysInMonth()) - 1));
+    });
     auto* counts = new QGridLayout;
     Label22 = paineis::totalAoLado(counts, 0, 0, QStringLiteral("FICHAS"), QStringLiteral("Label22"));
     Label23 = paineis::totalAoLado(counts, 1, 0, QStringLiteral("COBRANÇAS"), QStringLiteral("Label23"));
     Label24 = paineis::totalAoLado(counts, 2, 0, QStringLiteral("REPASSES"), QStringLiteral("Label24"));
     auto* left = new QVBoxLayout;
     left->addWidget(CalendarView1);
-    left->addWidget(paineis::faixa(QStringLiteral("RESUMO DO DIA")));
+    lblResumoDia = paineis::faixa(QStringLiteral("RESUMO DO DIA"));
+    lblResumoDia->setObjectName(QStringLiteral("lblResumoDia"));
+    left->addWidget(lblResumoDia);
     left->addLayout(counts);
     left->addStretch(1);
 

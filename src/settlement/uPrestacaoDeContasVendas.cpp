@@ -6,6 +6,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
 #include "settlement/Duplicidade.h"
 #include "settlement/Settlement.h"
@@ -16,8 +17,14 @@
 #include <QScopeGuard>
 
 namespace {
-const QString kDuplicadosRetirados = QStringLiteral("Duplicados retirados com sucesso");
+
+// The removal's report, with how many lines went.
+void duplicadosRetirados(int removidas)
+{
+    ui::Prompt::info(QStringLiteral("Duplicados retirados com sucesso\nLinhas removidas: %1").arg(removidas));
 }
+
+} // namespace
 
 void TfrmPrestacaoDeContas::ligaVendas()
 {
@@ -56,15 +63,26 @@ void TfrmPrestacaoDeContas::Editar1Click()
 void TfrmPrestacaoDeContas::ResolverDuplicidade1Click()
 {
     db::Query* p = settlement->qryPedidos;
-    if (p->active() && p->recNo() >= 0)
-        ResolverDuplicados(int(p->asInt(QStringLiteral("id"))));
-    ui::Prompt::info(kDuplicadosRetirados);
+    if (!p->active() || p->recNo() < 0)
+        return duplicadosRetirados(0);
+    const qint64 id = p->asInt(QStringLiteral("id"));
+    if (!ui::Prompt::ask(QStringLiteral("Retirar as linhas repetidas da ficha %1?").arg(p->asString(QStringLiteral("ficha")))))
+        return;
+    const int removidas = ResolverDuplicados(int(id));
+    duplicadosRetirados(removidas);
+    // the list shows the sheet's new value, on the same sheet
+    btnPesquisarClick();
+    if (p->active())
+        p->locate(QStringLiteral("id"), id);
 }
 
 void TfrmPrestacaoDeContas::ResolverDuplicidade2Click()
 {
     db::Query* p = settlement->qryPedidos;
-    if (p->active()) {
+    int removidas = 0;
+    if (p->active() && !p->isEmpty()) {
+        if (!ui::Prompt::ask(QStringLiteral("Retirar as linhas repetidas de todas as fichas da rota?")))
+            return;
         Gauge1->setMaximum(p->recordCount());
         Gauge1->setValue(0);
         Gauge1->show();
@@ -75,12 +93,12 @@ void TfrmPrestacaoDeContas::ResolverDuplicidade2Click()
             Gauge1->hide();
         });
         while (p->active() && !p->eof()) {
-            ResolverDuplicados(int(p->asInt(QStringLiteral("id"))));
+            removidas += ResolverDuplicados(int(p->asInt(QStringLiteral("id"))));
             p->next();
             Gauge1->setValue(p->recNo() + 1);
             QCoreApplication::processEvents();
         }
     }
-    ui::Prompt::info(kDuplicadosRetirados);
+    duplicadosRetirados(removidas);
     btnPesquisarClick();
 }

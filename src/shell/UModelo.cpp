@@ -55,6 +55,10 @@ public:
     {
         if (hint == QStyle::SH_ToolTip_WakeUpDelay)
             return kHintDelay;
+        // a list drops down under its box, a few rows high, instead of covering the screen with
+        // hundreds of customers or routes
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
@@ -69,11 +73,17 @@ bool isPlainEdit(const QWidget* w)
     return !qobject_cast<const QComboBox*>(p) && !qobject_cast<const QAbstractSpinBox*>(p);
 }
 
-// Tab and Delete carry a text here but are moves and edits, not characters for a key filter.
+bool isReadOnlyEdit(const QWidget* w)
+{
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    return e && e->isReadOnly();
+}
+
+// Tab, Delete, Backspace and the Ctrl shortcuts (select all, copy, paste) carry a control
+// character as their text: they are moves and edits, not characters for a key filter.
 bool isTypedCharacter(const QKeyEvent* k)
 {
-    return !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
-           && k->key() != Qt::Key_Delete;
+    return !k->text().isEmpty() && k->text().at(0).isPrint();
 }
 
 } // namespace
@@ -146,7 +156,8 @@ bool TfrmModelo::eventFilter(QObject* watched, QEvent* e)
         QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), w->toolTip(), w, {}, kHintShown);
         return true;
     }
-    if (e->type() == QEvent::FocusIn && paintedControls().contains(watched)) {
+    // any control taking the focus repaints the edits, so the yellow never stays where the focus left
+    if (e->type() == QEvent::FocusIn) {
         Pinta(static_cast<QWidget*>(watched));
     } else if (e->type() == QEvent::KeyPress) {
         // the window sees every key first, once: a key the focused control ignores climbs to its
@@ -178,8 +189,13 @@ bool TfrmModelo::filterAmountKey(QLineEdit* edit, QChar typed)
 
 bool TfrmModelo::FormKeyDown(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        focusNextChild();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // a field that only shows a value is no stop on the way
+        const QWidget* inicio = QApplication::focusWidget();
+        do
+            focusNextChild();
+        while (isReadOnlyEdit(QApplication::focusWidget()) && QApplication::focusWidget() != inicio);
+    }
     return false;
 }
 

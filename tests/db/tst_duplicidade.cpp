@@ -52,9 +52,9 @@ private Q_SLOTS:
         grava(8, "AAA"); // another sheet's duplicates are left alone
         QCOMPARE(linhas(7), antes);
 
-        ResolverDuplicados(7);
+        QCOMPARE(ResolverDuplicados(7), int(antes.size() - depois1.size()));
         QCOMPARE(linhas(7), depois1);
-        ResolverDuplicados(7);
+        QCOMPARE(ResolverDuplicados(7), int(depois1.size() - depois2.size()));
         QCOMPARE(linhas(7), depois2);
         QCOMPARE(linhas(8), "AAA");
     }

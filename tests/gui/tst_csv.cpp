@@ -3,6 +3,7 @@
 #include "RotaSul.h"
 #include "TestDb.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Arquivos.h"
 #include "platform/ui/Csv.h"
 #include "platform/ui/DBGrid.h"
 
@@ -12,7 +13,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QToolTip>
 
 namespace {
 
@@ -102,7 +102,7 @@ private Q_SLOTS:
                                      .filePath("Rota 1 - DESPESAS - " + QDate::currentDate().toString("yyyy-MM-dd") + ".csv");
         QCOMPARE(proposto, esperado);
         QCOMPARE(leArquivo(esperado), "\xEF\xBB\xBF" + (linhas.join("\r\n") + "\r\n").toUtf8());
-        QCOMPARE(QToolTip::text(), "Exportado para " + esperado);
+        QCOMPARE(ui::avisoBreve(&w), "Exportado para " + esperado);
         QVERIFY(rec.messages.isEmpty());
     }
 };

@@ -12,7 +12,8 @@
 
 namespace {
 
-// A screen with three edits (two plain, one data-aware on a record query) and a masked edit.
+// A screen with three edits (two plain, one data-aware on a record query), a read-only edit and a
+// masked edit.
 class Tela : public TfrmModelo {
 public:
     explicit Tela(QWidget* parent = nullptr) : TfrmModelo(parent)
@@ -22,6 +23,8 @@ public:
         edtA->setObjectName("edtA");
         edtB = new QLineEdit(Panel2);
         edtB->setObjectName("edtB");
+        edtTotal = new QLineEdit(Panel2);
+        edtTotal->setReadOnly(true);
         edtMask = new QLineEdit(Panel2);
         edtMask->setInputMask("99/99/9999");
         tblLojas = new db::Table("lojas", this);
@@ -35,13 +38,14 @@ public:
         edtNome = new ui::DBEdit(Panel2);
         edtNome->setObjectName("edtNome");
         edtNome->setDataField(qryLojas, "nome");
-        for (QWidget* w : {static_cast<QWidget*>(edtA), static_cast<QWidget*>(edtB), static_cast<QWidget*>(edtMask),
-                           static_cast<QWidget*>(edtNome)})
+        for (QWidget* w : {static_cast<QWidget*>(edtA), static_cast<QWidget*>(edtB), static_cast<QWidget*>(edtTotal),
+                           static_cast<QWidget*>(edtMask), static_cast<QWidget*>(edtNome)})
             l->addWidget(w);
         FormCreate();
     }
     QLineEdit* edtA;
     QLineEdit* edtB;
+    QLineEdit* edtTotal; // read-only
     QLineEdit* edtMask;
     ui::DBEdit* edtNome;
     db::Table* tblLojas;
@@ -83,6 +87,10 @@ private Q_SLOTS:
         QTest::keyClick(t.edtA, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), t.edtB);
         QTest::keyClick(t.edtB, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), t.edtMask); // past the read-only edit
+        QTest::keyClick(t.edtMask, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), t.edtTotal); // which Tab still reaches
+        QTest::keyClick(t.edtTotal, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), t.edtMask);
         QTest::keyClick(t.edtMask, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), t.edtNome);
@@ -110,6 +118,7 @@ private Q_SLOTS:
         QCOMPARE(base(t.edtB), QColor(255, 255, 255));
         t.edtMask->setFocus();
         QCOMPARE(base(t.edtMask), maskColour); // masked edits keep their colour
+        QCOMPARE(base(t.edtNome), QColor(255, 255, 255)); // and the yellow does not stay behind
     }
 
     void closingDiscardsUnpostedEditAndClosesQueries()
@@ -146,8 +155,9 @@ private Q_SLOTS:
         QCOMPARE(rec.beeps, 3);
     }
 
-    // Tab and Delete are not typed characters: they move on and delete as in any edit.
-    void amountEditKeepsTabAndDelete()
+    // Tab, Delete, Backspace and Ctrl+A are not typed characters: they move on, delete and select
+    // as in any edit.
+    void amountEditKeepsMovesAndEdits()
     {
         Tela t;
         PromptRecorder rec;
@@ -159,6 +169,12 @@ private Q_SLOTS:
         t.edtA->home(false);
         QTest::sendKeyEvent(QTest::Click, t.edtA, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
         QCOMPARE(t.edtA->text(), "2,5");
+        // Ctrl+A selects all, so that what is typed next replaces the amount
+        QTest::sendKeyEvent(QTest::Click, t.edtA, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        QCOMPARE(t.edtA->selectedText(), "2,5");
+        QTest::keyClicks(t.edtA, "7,25");
+        QTest::sendKeyEvent(QTest::Click, t.edtA, Qt::Key_Backspace, QStringLiteral("\b"), Qt::NoModifier);
+        QCOMPARE(t.edtA->text(), "7,2");
         QTest::keyClick(t.edtA, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), t.edtB);
         QTest::keyClick(t.edtB, Qt::Key_Backtab, Qt::ShiftModifier);

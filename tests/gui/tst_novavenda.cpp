@@ -5,12 +5,14 @@
 #include "registries/uCadCliente.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Arquivos.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDate>
 #include <QLabel>
@@ -312,6 +314,108 @@ private Q_SLOTS:
         f.btnAlterar->click();
         QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
         QVERIFY(!f.btnSair->isEnabled());
+    }
+
+    // The clerk's round at the keyboard: a product, Enter past the price to the quantity, the
+    // quantity, Enter inserts and comes back to the product with the quantity at 1 again.
+    void enterInsertsAndReturnsToTheProduct()
+    {
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::ativa(&f));
+        QTest::mouseClick(f.btnNovo, Qt::LeftButton);
+        const int id = uNovaVenda::NumID;
+
+        escolhe(f.DBLookupComboBox1, "TOALHA");
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
+        QTest::keyClick(f.DBLookupComboBox1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.edtQt); // the price only shows a value: no stop
+        QTest::keyClicks(f.edtQt, "3");                 // over the selected "1"
+        QCOMPARE(f.lblSubTotal->text(), "37,50");
+        QTest::keyClick(f.edtQt, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
+        QCOMPARE(f.edtQt->palette().color(QPalette::Base), QColor(Qt::white)); // no longer marked as the focus
+        QCOMPARE(f.edtQt->text(), "1");
+        QCOMPARE(f.lblSubTotal->text(), "0,00");
+        QCOMPARE(f.lblItens->text(), "01");
+
+        // the product found by typing its name, Enter, Enter: one of it
+        QTest::keyClicks(f.DBLookupComboBox1, "LEN");
+        QCOMPARE(f.DBLookupComboBox1->currentText(), QStringLiteral("LENÇOL"));
+        QVERIFY(!f.DBLookupComboBox1->view()->isVisible());
+        QTest::keyClick(f.DBLookupComboBox1, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
+
+        // a refused quantity keeps the focus on it and inserts nothing
+        QTest::keyClick(f.DBLookupComboBox1, Qt::Key_Return);
+        QTest::keyClicks(f.edtQt, "0");
+        QTest::keyClick(f.edtQt, Qt::Key_Return);
+        QCOMPARE(rec.lastText(), "Quantidade inválida");
+        QCOMPARE(QApplication::focusWidget(), f.edtQt);
+        QCOMPARE(f.edtQt->text(), "0");
+
+        QCOMPARE(testdb::scalar(QStringLiteral("select group_concat(concat(idProduto, 'x', qnt) order by idProduto)"
+                                               " from estoqueficha where idPedido=%1")
+                                    .arg(id))
+                     .toString(),
+                 "1x3,2x1");
+        QCOMPARE(f.lblTotal->text(), "45,50");
+        QCOMPARE(rec.messages.size(), 1);
+    }
+
+    // A name typed into CLIENTE, spaces and all, finds that customer; the space does not open the
+    // list. "Salvar" then says so in the window's status line, with no box to click.
+    void customerFoundByTypingItsNameAndSaveIsConfirmed()
+    {
+        testdb::exec("insert into clientes (nome, rua, numero, bairro, cidade, estado, complemento, contato1, obs,"
+                     " idRef, dataCadastro, ativo) values"
+                     " ('MARIA APARECIDA', 'RUA C', '1', 'X', 'PATOS', 'PB', '0', '0', '0', 2, now(), 1),"
+                     " ('MARIA DA PENHA', 'RUA D', '2', 'X', 'PATOS', 'PB', '0', '0', '0', 2, now(), 1)");
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::ativa(&f));
+        QTest::mouseClick(f.btnNovo, Qt::LeftButton);
+        f.DBEdit2->setFocus();
+        QTest::keyClick(f.DBEdit2, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox2);
+
+        QTest::keyClicks(f.DBLookupComboBox2, "MARIA D");
+        QCOMPARE(f.DBLookupComboBox2->currentText(), "MARIA DA PENHA");
+        QTest::keyClicks(f.DBLookupComboBox2, "AS");
+        QCOMPARE(f.DBLookupComboBox2->currentText(), "MARIA DAS DORES");
+        QVERIFY(!f.DBLookupComboBox2->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox2);
+        QCOMPARE(f.lblApelido->text(), "DORINHA");
+
+        QCOMPARE(ui::avisoBreve(&f), QString());
+        QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
+        QCOMPARE(testdb::scalar(QStringLiteral("select idCliente from pedidocliente where id=%1").arg(uNovaVenda::NumID))
+                     .toInt(),
+                 5);
+        QCOMPARE(ui::avisoBreve(&f), "Ficha 00 salva");
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    // A seller has hundreds of customers: the opened list drops down under the box a few rows high.
+    void theCustomerListIsAFewRowsHigh()
+    {
+        QStringList clientes;
+        for (int i = 0; i < 60; ++i)
+            clientes << QStringLiteral("('CLIENTE %1', 'RUA', '1', 'X', 'PATOS', 'PB', '0', '0', '0', 2, now(), 1)").arg(i, 2, 10, QLatin1Char('0'));
+        testdb::exec("insert into clientes (nome, rua, numero, bairro, cidade, estado, complemento, contato1, obs,"
+                     " idRef, dataCadastro, ativo) values " + clientes.join(','));
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::abreLista(f.DBLookupComboBox2));
+        QAbstractItemView* lista = f.DBLookupComboBox2->view();
+        const int linha = lista->sizeHintForRow(0);
+        QVERIFY2(lista->height() <= linha * (f.DBLookupComboBox2->maxVisibleItems() + 1),
+                 qPrintable(QStringLiteral("%1 px for rows of %2 px").arg(lista->height()).arg(linha)));
+        QVERIFY(lista->window()->geometry().top() >= f.DBLookupComboBox2->mapToGlobal(QPoint(0, 0)).y());
+        QTest::keyClick(lista, Qt::Key_Escape);
     }
 
     void newCustomerAfterRefreshOnly()

@@ -3,6 +3,7 @@
 #include "data/Codigos.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Arquivos.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GlowButton.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 // Route 1 has two expenses, 10,50 of ALIMENTAÇÃO on 03/05 and 80,00 of COMBUTÍVEL on 05/05; route
@@ -87,12 +90,68 @@ private Q_SLOTS:
         QCOMPARE(text(&w, "Label28"), QStringLiteral("90,50"));
         QCOMPARE(w.edtVelor->text(), QStringLiteral("12,5"));
         QCOMPARE(w.edtObs->text(), QStringLiteral("POUSADA"));
+        // said in the status line, which clears itself
+        QCOMPARE(ui::avisoBreve(&w), QStringLiteral("Despesa salva: HOSPEDAGEM, 04/05/2024, 12,5"));
+        QTRY_VERIFY_WITH_TIMEOUT(ui::avisoBreve(&w).isEmpty(), 8000);
 
+        prompts.answers = {ui::Answer::Yes};
         w.btnSalvar->click();
+        QCOMPARE(prompts.lastText(), QStringLiteral("Lançar novamente?"));
         QCOMPARE(expenses(), 4);
         QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("115,50"));
         w.btnPesquisar->click();
         QCOMPARE(text(&w, "Label28"), QStringLiteral("115,50"));
+    }
+
+    // An expense of the same type, value and date as the one just saved asks before it is
+    // recorded again; one that differs in any of them is recorded at once.
+    void theSameExpenseAgainAsks_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<bool>("pergunta");
+        QTest::addColumn<int>("gravadas");
+        const QString comb = QStringLiteral("COMBUTÍVEL");
+        const QDate dia(2024, 5, 6);
+        QTest::newRow("same, Yes") << comb << dia << "50,00" << true << true << 2;
+        QTest::newRow("same, No") << comb << dia << "50,00" << false << true << 1;
+        QTest::newRow("same amount typed otherwise") << comb << dia << "50" << false << true << 1;
+        QTest::newRow("other value") << comb << dia << "50,01" << false << false << 2;
+        QTest::newRow("other type") << QStringLiteral("DINHEIRO") << dia << "50,00" << false << false << 2;
+        QTest::newRow("other date") << comb << dia.addDays(1) << "50,00" << false << false << 2;
+    }
+    void theSameExpenseAgainAsks()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QDate, data);
+        QFETCH(QString, valor);
+        QFETCH(bool, sim);
+        QFETCH(bool, pergunta);
+        QFETCH(int, gravadas);
+        TfrmPrestacaoDeContas w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        escolhe(w, 1);
+        QTest::mouseClick(w.PageControl1->tabBar(), Qt::LeftButton, {}, w.PageControl1->tabBar()->tabRect(6).center());
+        PromptRecorder prompts;
+        const auto lanca = [&](const QString& t, const QDate& d, const QString& v) {
+            entrada::escolhePorTeclado(w.ComboBox1, t);
+            entrada::digita(w.dt1, d.toString("ddMMyyyy"));
+            entrada::digita(w.edtVelor, v);
+            QTest::keyClick(w.edtVelor, Qt::Key_Return);
+        };
+        lanca(QStringLiteral("COMBUTÍVEL"), QDate(2024, 5, 6), "50,00");
+        QVERIFY(prompts.messages.isEmpty());
+        prompts.answers = {sim ? ui::Answer::Yes : ui::Answer::No};
+        lanca(tipo, data, valor);
+        QCOMPARE(prompts.messages.size(), pergunta ? 1 : 0);
+        if (pergunta) {
+            QCOMPARE(prompts.lastText(), QStringLiteral("Lançar novamente?"));
+            QCOMPARE(prompts.messages.first().icon, ui::Icon::Question);
+        }
+        QCOMPARE(expenses(), 2 + gravadas);
+        QCOMPARE(w.DBGrid4->model()->rowCount(), 2 + gravadas);
     }
 
     void theValueTakesAnAmountOnly_data()

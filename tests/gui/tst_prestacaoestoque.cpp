@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 // Route 2 of seller 2 is settled; route 1 is the seller's earlier trip, route 3 (another seller's)
@@ -249,6 +251,54 @@ private Q_SLOTS:
         QCOMPARE(w.settlement->qryCliDev->recNo(), 1);
         QCOMPARE(coluna(w.settlement->qItensDev, "devolveu"), QStringList({"2,00", "1,00"}));
         todas();
+    }
+
+    // Route 2 has something to show on 03/05, 04/05 and 05/05 (06/05 holds a cash sale only): those
+    // days are bold. Another month, by the calendar's own arrows, shows the same day of it, and
+    // its marks; the marks follow the route.
+    void theCalendarMarksTheDaysWithActivity()
+    {
+        const auto negrito = [](const TfrmPrestacaoDeContas& w, int mes, int dia) {
+            return w.CalendarView1->dateTextFormat(QDate(2024, mes, dia)).fontWeight() == QFont::Bold;
+        };
+        const auto marcados = [&](const TfrmPrestacaoDeContas& w, int mes) {
+            QList<int> dias;
+            for (int d = 1; d <= QDate(2024, mes, 1).daysInMonth(); ++d)
+                if (negrito(w, mes, d))
+                    dias << d;
+            return dias;
+        };
+        TfrmPrestacaoDeContas w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        escolhe(w, 2);
+        QTabBar* abas = w.PageControl1->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(8).center());
+        w.CalendarView1->setSelectedDate(QDate(2024, 5, 31));
+        QCOMPARE(marcados(w, 5), QList<int>({3, 4, 5}));
+        QCOMPARE(text(&w, "lblResumoDia"), "RESUMO DO DIA 31/05/2024");
+
+        auto* seguinte = w.CalendarView1->findChild<QToolButton*>("qt_calendar_nextmonth");
+        auto* anterior = w.CalendarView1->findChild<QToolButton*>("qt_calendar_prevmonth");
+        QVERIFY(seguinte && anterior);
+        QTest::mouseClick(seguinte, Qt::LeftButton);
+        QCOMPARE(w.CalendarView1->selectedDate(), QDate(2024, 6, 30)); // June has no 31st
+        QCOMPARE(text(&w, "lblResumoDia"), "RESUMO DO DIA 30/06/2024");
+        QCOMPARE(marcados(w, 6), QList<int>());
+        QCOMPARE(counts(&w), QStringList({"00", "00", "00"}));
+
+        QTest::mouseClick(anterior, Qt::LeftButton);
+        QCOMPARE(w.CalendarView1->selectedDate(), QDate(2024, 5, 30));
+        QCOMPARE(marcados(w, 5), QList<int>({3, 4, 5}));
+        QTest::mouseClick(anterior, Qt::LeftButton);
+        QTest::mouseClick(seguinte, Qt::LeftButton);
+        QCOMPARE(w.CalendarView1->selectedDate(), QDate(2024, 5, 30));
+        w.CalendarView1->setSelectedDate(QDate(2024, 5, 5));
+        QCOMPARE(text(&w, "lblResumoDia"), "RESUMO DO DIA 05/05/2024");
+        QCOMPARE(counts(&w), QStringList({"00", "02", "01"}));
+
+        escolhe(w, 3); // nothing of route 3 in May
+        QCOMPARE(marcados(w, 5), QList<int>());
+        QCOMPARE(counts(&w), QStringList({"00", "00", "00"}));
     }
 
     void aNewSearchKeepsTheDay()

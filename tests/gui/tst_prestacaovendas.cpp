@@ -4,6 +4,7 @@
 #include "orders/uNovaVenda.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/GlowButton.h"
+#include "platform/ui/Prompt.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -109,20 +110,43 @@ private Q_SLOTS:
         QVERIFY(!abreEFecha([&] { QTest::keyClick(w.DBGrid1, Qt::Key_Return); }).aberta);
     }
 
-    void duplicadosDessaFichaRemovesOneLineAndDoesNotReload()
+    // Chosen on the sheet's own menu: asked first; on Yes one line of the doubled product goes,
+    // the count is told and the list shows the sheet's new value, still on that sheet.
+    void duplicadosDessaFicha_data()
     {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void duplicadosDessaFicha()
+    {
+        QFETCH(bool, sim);
         PromptRecorder rec;
+        rec.answers = {sim ? ui::Answer::Yes : ui::Answer::No};
         TfrmPrestacaoDeContas w(nullptr);
+        QVERIFY(entrada::ativa(&w));
         escolhe(w, 1);
-        QVERIFY(w.settlement->qryPedidos->locate("id", 11));
-        const QString antes = w.settlement->qryPedidos->displayText("valor1");
-        item(w, "ResolverDuplicidade1")->trigger();
-        QCOMPARE(linhasDoProduto(11, 2), 1);
+        QCOMPARE(coluna(w.settlement->qryPedidos, "id"), QStringList({"10", "11"}));
+        QCOMPARE(w.lblTotal->text(), "2.580,75");
+        entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid1, 1), QStringLiteral("Resolver Duplicidade (dessa ficha)"));
+
+        QCOMPARE(rec.messages.first().text, "Retirar as linhas repetidas da ficha 12A?");
+        QCOMPARE(rec.messages.first().icon, ui::Icon::Question);
+        QCOMPARE(linhasDoProduto(11, 2), sim ? 1 : 2);
         QCOMPARE(linhasDoProduto(11, 3), 1);
-        QCOMPARE(rec.messages.size(), 1);
-        QCOMPARE(rec.lastText(), "Duplicados retirados com sucesso");
-        QCOMPARE(rec.messages.last().icon, ui::Icon::Information);
-        QCOMPARE(w.settlement->qryPedidos->displayText("valor1"), antes); // the list is not reloaded
+        QCOMPARE(linhasDoProduto(10, 2), 1);
+        QCOMPARE(w.settlement->qryPedidos->asInt("id"), 11);
+        QCOMPARE(w.DBGrid1->currentIndex().row(), 1);
+        if (sim) {
+            QCOMPARE(rec.messages.size(), 2);
+            QCOMPARE(rec.lastText(), "Duplicados retirados com sucesso\nLinhas removidas: 1");
+            QCOMPARE(rec.messages.last().icon, ui::Icon::Information);
+        } else {
+            QCOMPARE(rec.messages.size(), 1);
+        }
+        // 9,87 x 125 + 12,50 x 2 (+ 12,50 x 2 unless removed) + 1.234,50
+        QCOMPARE(w.settlement->qryPedidos->displayText("valor1"), sim ? "2.493,25" : "2.518,25");
+        QCOMPARE(w.lblTotal->text(), sim ? "2.555,75" : "2.580,75");
     }
 
     void duplicadosOnAnEmptyListStillReportSuccess()
@@ -132,9 +156,9 @@ private Q_SLOTS:
         const int linhas = testdb::scalar("select count(*) from estoqueficha").toInt();
         item(w, "ResolverDuplicidade1")->trigger();
         item(w, "ResolverDuplicidade2")->trigger();
-        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(rec.messages.size(), 2); // nothing to ask about
         for (const ui::Message& m : rec.messages) {
-            QCOMPARE(m.text, "Duplicados retirados com sucesso");
+            QCOMPARE(m.text, "Duplicados retirados com sucesso\nLinhas removidas: 0");
             QCOMPARE(m.icon, ui::Icon::Information);
         }
         QVERIFY(w.Gauge1->isHidden());
@@ -150,10 +174,16 @@ private Q_SLOTS:
         // sheet 7 (id 10): 12,50 x 3 + 25,00 x 2 = 87,50; sheet 12A (id 11): 9,87 x 125 + 12,50 x 2
         // + 1.234,50 + 12,50 x 2 = 2.518,25
         QCOMPARE(w.lblTotal->text(), "2.605,75");
+        // asked first: No removes nothing
+        item(w, "ResolverDuplicidade2")->trigger();
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.lastText(), "Retirar as linhas repetidas de todas as fichas da rota?");
+        QCOMPARE(linhasDoProduto(10, 1), 2);
+        rec.answers = {ui::Answer::Yes};
         item(w, "ResolverDuplicidade2")->trigger();
         QCOMPARE(linhasDoProduto(10, 1), 1);
         QCOMPARE(linhasDoProduto(11, 2), 1);
-        QCOMPARE(rec.lastText(), "Duplicados retirados com sucesso");
+        QCOMPARE(rec.lastText(), "Duplicados retirados com sucesso\nLinhas removidas: 2");
         QVERIFY(w.Gauge1->isHidden());
         // one 25,00 line and one 12,50 x 2 line gone: 2.605,75 - 25,00 - 25,00
         QCOMPARE(w.lblTotal->text(), "2.555,75");

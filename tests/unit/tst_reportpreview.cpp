@@ -1,5 +1,6 @@
 #include "Entrada.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/ui/Arquivos.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolTip>
 
 using report::Report;
 
@@ -92,7 +92,7 @@ private slots:
     const QString expected = QDir(m_casa.path()).filePath("Documents/Cobranças - ROTA 11-2026 - ANA - 2026-12-14" + suffix);
     QCOMPARE(proposed, expected);
     QVERIFY(QFile(expected).size() > 0);
-    QCOMPARE(QToolTip::text(), "Salvo em " + expected);
+    QCOMPARE(ui::avisoBreve(m_dialog.get()), "Salvo em " + expected);
   }
 
 private:

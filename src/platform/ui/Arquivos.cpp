@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QToolTip>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -26,9 +27,37 @@ QString ondeSalvar(QWidget* parent, const QString& titulo, const QString& nome, 
     return QFileDialog::getSaveFileName(parent, titulo, QDir(pasta).filePath(nome + sufixo), filtro);
 }
 
+namespace {
+const QString kLinhaDeAviso = QStringLiteral("lblAvisoBreve");
+}
+
 void avisaBreve(QWidget* perto, const QString& texto)
 {
-    QToolTip::showText(perto->mapToGlobal(QPoint(0, perto->height())), texto, perto, {}, 4000);
+    QWidget* janela = perto->window();
+    auto* linha = janela->findChild<QLabel*>(kLinhaDeAviso, Qt::FindDirectChildrenOnly);
+    if (!linha) {
+        linha = new QLabel(janela);
+        linha->setObjectName(kLinhaDeAviso);
+        linha->setAttribute(Qt::WA_TransparentForMouseEvents);
+        linha->setStyleSheet(QStringLiteral("background: #fff8c4; color: #102060; font-weight: bold;"
+                                            " border-top: 1px solid #b0a060; padding: 2px 8px;"));
+        auto* relogio = new QTimer(linha);
+        relogio->setSingleShot(true);
+        relogio->setInterval(4000);
+        QObject::connect(relogio, &QTimer::timeout, linha, &QLabel::hide);
+    }
+    linha->setText(texto);
+    const int altura = linha->sizeHint().height();
+    linha->setGeometry(0, janela->height() - altura, janela->width(), altura);
+    linha->raise();
+    linha->show();
+    linha->findChild<QTimer*>()->start();
+}
+
+QString avisoBreve(const QWidget* janela)
+{
+    const auto* linha = janela->window()->findChild<QLabel*>(kLinhaDeAviso, Qt::FindDirectChildrenOnly);
+    return linha && linha->isVisible() ? linha->text() : QString();
 }
 
 } // namespace ui

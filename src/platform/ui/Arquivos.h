@@ -14,7 +14,11 @@ QString nomeDeArquivo(const QStringList& partes);
 QString ondeSalvar(QWidget* parent, const QString& titulo, const QString& nome, const QString& sufixo,
                    const QString& filtro);
 
-// A short note beside `perto` that goes away by itself: no box to click.
+// A short note in a status line along the bottom of the window of `perto`, that goes away by
+// itself after a few seconds: no box to click, and the mouse reaches what it covers.
 void avisaBreve(QWidget* perto, const QString& texto);
+
+// The note that window shows now; empty when none.
+QString avisoBreve(const QWidget* janela);
 
 } // namespace ui

@@ -5,6 +5,7 @@
 
 #include <QScopedValueRollback>
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -242,6 +243,18 @@ void DBLookupComboBox::raiseCloseUp()
         return;
     m_closeUpPending = false;
     Q_EMIT closeUp();
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent* e)
+{
+    // a name has spaces: the space goes on into the search by typing, as a letter would
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && !isEditable()) {
+        QKeyEvent letra(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, e->text());
+        QComboBox::keyPressEvent(&letra);
+        e->setAccepted(letra.isAccepted());
+        return;
+    }
+    QComboBox::keyPressEvent(e);
 }
 
 // Hiding the box (with its window: closed, minimised, destroyed) also closes its list, shown or

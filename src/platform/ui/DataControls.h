@@ -90,6 +90,7 @@ private:
 // A drop-down of the rows of a list dataset, showing listField and keyed by keyField. Bound to a
 // data field, the chosen key is written there; unbound, keyValue() is the choice.
 // closeUp() is raised when the drop-down list closes, after the item picked in it is taken.
+// Typing finds an item by its beginning, spaces included (a space does not open the list).
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -105,6 +106,7 @@ Q_SIGNALS:
 
 protected:
     void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void reload();
