@@ -4,6 +4,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guard.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -147,12 +148,22 @@ void DBGrid::fitColumns()
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const int gridLine = showGrid() ? 1 : 0;
+    // Every cell has the same font and margins, so the widest text makes the widest cell: asking
+    // the delegate about every cell of a long list took most of the time of showing it.
+    const QFontMetrics metrics(option.font);
     for (int c = 0; c < columns.size(); ++c) {
         int width = std::max(columns.at(c).width, horizontalHeader()->sectionSizeHint(c));
+        int widest = -1;
+        QModelIndex widestCell;
         for (int r = 0; r < m_model.rowCount(); ++r) {
             const QModelIndex i = m_model.index(r, c);
-            width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
+            if (const int w = metrics.horizontalAdvance(i.data().toString()); w > widest) {
+                widest = w;
+                widestCell = i;
+            }
         }
+        if (widestCell.isValid())
+            width = std::max(width, itemDelegateForIndex(widestCell)->sizeHint(option, widestCell).width() + gridLine);
         setColumnWidth(c, width);
     }
 }
