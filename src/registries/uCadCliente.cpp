@@ -1,5 +1,6 @@
 #include "registries/uCadCliente.h"
 
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
 #include "platform/ui/DBGrid.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace uCadCliente {
@@ -85,9 +87,10 @@ TfrmCadCliente::TfrmCadCliente(QWidget* parent)
         qryVendedor->open();
         qryVendedor->locate(QStringLiteral("id"), 0);
         DBLookupComboBox1->setKeyValue(0);
-        btnPesquisarClick();
     });
     PageControl1->setCurrentIndex(1);
+    // every customer may be many: the window shows first, and stays painted while they come
+    QTimer::singleShot(0, this, ui::guard([this] { btnPesquisarClick(); }));
 }
 
 void TfrmCadCliente::montaDetalhes()
@@ -203,6 +206,7 @@ void TfrmCadCliente::btnPesquisarClick()
         qryLista->param(QStringLiteral("paramEdit")) = contem(MaskEdit1->text());
     }
     qryLista->sql << QStringLiteral("order by nome");
+    db::BackgroundReads leitura;
     qryLista->open();
     Label10->setText(fmt::formatFloat(QStringLiteral("00"), qryLista->recordCount()));
 }

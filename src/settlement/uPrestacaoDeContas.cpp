@@ -1,5 +1,6 @@
 #include "settlement/uPrestacaoDeContas.h"
 
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
@@ -157,6 +158,7 @@ void TfrmPrestacaoDeContas::FormCreate()
     CalendarView1->setSelectedDate(QDate::currentDate());
     mostraTotais();
     ui::guarded([this] {
+        db::BackgroundReads leituras;
         settlement->AbreLista();
         DBLookupComboBox1->setKeyValue(settlement->qryLista->value(QStringLiteral("cod")));
         settlement->Pesquisar();
@@ -165,7 +167,10 @@ void TfrmPrestacaoDeContas::FormCreate()
 
 void TfrmPrestacaoDeContas::btnPesquisarClick()
 {
-    ui::guarded([this] { settlement->Pesquisar(); });
+    ui::guarded([this] {
+        db::BackgroundReads leituras;
+        settlement->Pesquisar();
+    });
 }
 
 // Every figure of the tabs, from the totals as the steps have left them.

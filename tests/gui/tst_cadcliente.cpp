@@ -1,6 +1,7 @@
 #include "Entrada.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
+#include "Trava.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -36,6 +37,12 @@ const char* const kCadastros =
 QStringList nomes(const db::Dataset* ds)
 {
     return coluna(ds, "nome");
+}
+
+// Shows the window and waits for its list of every customer, which is read once it shows.
+bool abre(TfrmCadCliente& w)
+{
+    return entrada::ativa(&w) && QTest::qWaitFor([&] { return w.qryLista->active(); });
 }
 
 int clientes()
@@ -106,13 +113,65 @@ private Q_SLOTS:
         QCOMPARE(w.PageControl1->tabText(0), "DETALHES");
         QCOMPARE(w.PageControl1->tabText(1), "LISTAGEM");
         QCOMPARE(w.DBLookupComboBox1->currentText(), "<< TODOS >>");
-        QCOMPARE(w.Label10->text(), "07");
+        QTRY_COMPARE(w.Label10->text(), "07");
         QCOMPARE(nomes(w.qryLista).first(), "ANTÔNIO PRADO");
         QVERIFY(w.btnExcluir->isHidden());
         QVERIFY(w.btnNovo->isEnabled() && w.btnSair->isEnabled());
         QVERIFY(!w.btnAlterar->isEnabled() && !w.btnSalvar->isEnabled() && !w.btnCancelar->isEnabled());
         QVERIFY(!w.edtNome->isEnabled() && !w.dblUF->isEnabled());
         QVERIFY(w.chkAtivo->isEnabled());
+    }
+
+    // The list is read while the window shows and stays painted; meanwhile a click or a key does
+    // nothing. A list whose connection is lost shows the error and leaves the window open, empty.
+    void theListComesWhileTheWindowShows_data()
+    {
+        QTest::addColumn<bool>("perde");
+        QTest::newRow("rows come") << false;
+        QTest::newRow("connection lost") << true;
+    }
+    void theListComesWhileTheWindowShows()
+    {
+        QFETCH(bool, perde);
+        PromptRecorder rec;
+        Trava trava(QStringLiteral("clientes"));
+        TfrmCadCliente w;
+        bool agiu = false, visivel = false, vazia = false;
+        int derrubadas = 0;
+        aCadaVolta(&w, [&] {
+            if (trava.esperas().isEmpty())
+                return false;
+            if (!agiu) {
+                agiu = true;
+                visivel = w.isVisible();
+                vazia = w.DBGrid1->model()->rowCount() == 0;
+                QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+                QTest::keyClick(w.MaskEdit1, Qt::Key_Escape);
+            }
+            if (!perde) {
+                trava.solta();
+                return true;
+            }
+            derrubadas += trava.derrubaEspera();
+            return derrubadas >= 2;
+        });
+        w.show();
+        QTRY_VERIFY(w.qryLista->active() || !rec.messages.isEmpty());
+        QVERIFY(agiu && visivel && vazia);
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.novo);
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+        if (!perde) {
+            QVERIFY(rec.messages.isEmpty());
+            QCOMPARE(w.Label10->text(), "07");
+            return;
+        }
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.lastText(), db::reconnectedMessage());
+        QVERIFY(!w.qryLista->active());
+        trava.solta();
+        QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+        QCOMPARE(w.Label10->text(), "07");
     }
 
     void searchBySellerAndName_data()
@@ -142,7 +201,7 @@ private Q_SLOTS:
         QFETCH(QStringList, esperado);
         QFETCH(QString, contador);
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         w.MaskEdit1->setFocus();
         entrada::teclas(w.MaskEdit1, texto);
         QCOMPARE(w.MaskEdit1->text(), texto.toUpper());
@@ -176,7 +235,7 @@ private Q_SLOTS:
         QFETCH(QString, foco);
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         w.btnNovo->click();
         preenche(w, ate);
         QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
@@ -194,7 +253,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         w.btnNovo->click();
         QVERIFY(w.novo);
         QCOMPARE(w.PageControl1->currentIndex(), 0);
@@ -225,7 +284,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         carrega(w, "MARIA DAS DORES");
         w.btnAlterar->click();
         QVERIFY(!w.novo);
@@ -241,7 +300,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         for (int vez = 0; vez < 2; ++vez) {
             w.btnNovo->click();
             preenche(w, Tudo);
@@ -286,7 +345,7 @@ private Q_SLOTS:
         QFETCH(bool, focoFica);
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         if (novo) {
             w.btnNovo->click();
         } else {
@@ -310,7 +369,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         carrega(w, "MARIA DAS DORES");
         // a shown customer shows its state, city and seller
         QCOMPARE(w.dblUF->currentText(), "PB");
@@ -336,7 +395,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         carrega(w, "CARLOS NUNES");
         w.btnAlterar->click();
         QCOMPARE(w.dblVendedores->currentIndex(), -1);
@@ -351,7 +410,7 @@ private Q_SLOTS:
     void cancelShowsTheListAndTheRecordAsItWas()
     {
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         carrega(w, "MARIA DAS DORES");
         w.btnAlterar->click();
         entrada::digita(w.edtNome, "outro nome");
@@ -366,7 +425,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         carrega(w, "ANTÔNIO PRADO");
         w.btnAlterar->click();
         // more than the column holds cannot be typed
@@ -404,7 +463,7 @@ private Q_SLOTS:
         PromptRecorder rec;
         rec.answers = {sim ? ui::Answer::Yes : ui::Answer::No};
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         carrega(w, "ANTÔNIO PRADO"); // the record shown is not touched
         w.PageControl1->setCurrentIndex(1);
         entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid1, nomes(w.qryLista).indexOf(nome)), w.Excluir1->text());
@@ -423,7 +482,7 @@ private Q_SLOTS:
     void enterOnTheListLoadsAndEscCloses()
     {
         TfrmCadCliente w;
-        QVERIFY(entrada::ativa(&w));
+        QVERIFY(abre(w));
         w.MaskEdit1->setFocus();
         QTest::keyClick(w.MaskEdit1, Qt::Key_Down);
         QVERIFY(w.DBGrid1->hasFocus());

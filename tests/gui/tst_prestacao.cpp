@@ -1,6 +1,7 @@
 #include "Centavos.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
+#include "Trava.h"
 #include "orders/uNovaVenda.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -359,6 +360,61 @@ private Q_SLOTS:
         QCOMPARE(text(&w, "lblNaoCobrada"), QStringLiteral("0,00"));
         QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("0,00"));
         QVERIFY(!w.settlement->qryCobrancas->active());
+    }
+
+    // While a step's rows are on their way the window keeps turning and takes no click or key: no
+    // second search, no closing. A step whose connection is lost shows the error and stops the
+    // search there, as any failing step does.
+    void noActionWhileTheRowsCome_data()
+    {
+        QTest::addColumn<bool>("perde");
+        QTest::newRow("rows come") << false;
+        QTest::newRow("connection lost") << true;
+    }
+    void noActionWhileTheRowsCome()
+    {
+        QFETCH(bool, perde);
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 4);
+        const QString total = text(&w, "lblTotal"), despesas = text(&w, "lblDespesas");
+        QSignalSpy etapas(w.settlement, &Settlement::etapaConcluida);
+        w.btnPesquisar->click();
+        const int umaBusca = int(etapas.count());
+        etapas.clear();
+
+        PromptRecorder prompts;
+        Trava trava(QStringLiteral("despesas"));
+        bool agiu = false;
+        int derrubadas = 0;
+        aCadaVolta(&w, [&] {
+            if (trava.esperas().isEmpty())
+                return false;
+            if (!agiu) {
+                agiu = true;
+                QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+                QTest::keyClick(&w, Qt::Key_Escape);
+            }
+            if (!perde) {
+                trava.solta();
+                return true;
+            }
+            derrubadas += trava.derrubaEspera();
+            return derrubadas >= 2;
+        });
+        QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+        QVERIFY(agiu);
+        QVERIFY(w.isVisible());
+        QCOMPARE(text(&w, "lblTotal"), total);
+        if (!perde) {
+            QVERIFY(prompts.messages.isEmpty());
+            QCOMPARE(int(etapas.count()), umaBusca);
+            QCOMPARE(text(&w, "lblDespesas"), despesas);
+            return;
+        }
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.lastText(), db::reconnectedMessage());
+        QVERIFY(!w.settlement->qryDespesas->active());
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("0,00"));
     }
 
     // Only closing the route list searches: hiding the chooser with its window (minimising,

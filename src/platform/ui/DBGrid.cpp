@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -147,10 +149,20 @@ void DBGrid::fitColumns()
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const int gridLine = showGrid() ? 1 : 0;
+    // The widest texts of a column are among its longest: measuring only those keeps fitting
+    // quick on many rows.
+    constexpr qsizetype kMeasured = 20;
+    std::vector<std::pair<qsizetype, int>> lengths; // text length, row
     for (int c = 0; c < columns.size(); ++c) {
         int width = std::max(columns.at(c).width, horizontalHeader()->sectionSizeHint(c));
-        for (int r = 0; r < m_model.rowCount(); ++r) {
-            const QModelIndex i = m_model.index(r, c);
+        lengths.clear();
+        if (const int f = ds ? ds->fieldIndex(columns.at(c).field) : -1; f >= 0)
+            for (int r = 0; r < m_model.rowCount(); ++r)
+                lengths.emplace_back(ds->displayText(r, f).size(), r);
+        const auto measured = lengths.begin() + std::min(kMeasured, qsizetype(lengths.size()));
+        std::partial_sort(lengths.begin(), measured, lengths.end(), std::greater<>());
+        for (auto l = lengths.begin(); l != measured; ++l) {
+            const QModelIndex i = m_model.index(l->second, c);
             width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
         }
         setColumnWidth(c, width);
