@@ -1,18 +1,21 @@
 // Times the customer search of the customer registry (every customer, ordered by name, as the
 // window runs it when it opens) through our layer and the list grid's model, against the same
 // statement run straight on the server (QSqlQuery, every row fetched and every value read); and
-// the opening of the window itself.
+// the opening of the window itself: how soon it shows, how soon its list is in, and the longest
+// stall of the event loop meanwhile.
 //
 //   bench_cadcliente DBDIR [--database NAME] [--rounds N]
 //
 // DBDIR is the folder of a server started by scripts/db (its env and app-password are read).
 #include "Bancada.h"
+#include "Pausas.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "registries/uCadCliente.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QTextStream>
 
 using bancada::median;
@@ -27,11 +30,29 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     try {
         DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
-        QVector<double> abertura;
-        for (int i = 0; i < 3; ++i)
-            abertura.append(millisecondsOf([] { TfrmCadCliente w; }));
+        // the window shows, then reads its list while the event loop keeps turning
+        const auto listaLida = [](TfrmCadCliente& w) {
+            if (!QTest::qWaitFor([&] { return w.qryLista->active(); }, 600000))
+                throw db::DbError(QStringLiteral("the list was not read"));
+        };
+        bancada::Pausas pausas;
+        QVector<double> mostrada, lida, pausa;
+        for (int i = 0; i < 3; ++i) {
+            pausas.start();
+            QElapsedTimer t;
+            t.start();
+            TfrmCadCliente w;
+            w.show();
+            if (!QTest::qWaitForWindowExposed(&w))
+                throw db::DbError(QStringLiteral("the window did not show"));
+            mostrada.append(double(t.nsecsElapsed()) / 1e6);
+            listaLida(w);
+            lida.append(double(t.nsecsElapsed()) / 1e6);
+            pausa.append(pausas.stop());
+        }
 
         TfrmCadCliente w;
+        listaLida(w);
         const QString statement = w.qryLista->sql.join(QLatin1Char('\n'));
         out << w.qryLista->recordCount() << " customers listed (" << w.Label10->text() << "), "
             << w.DBGrid1->model()->rowCount() << " grid rows" << Qt::endl;
@@ -48,7 +69,9 @@ int main(int argc, char** argv)
         out << QString::asprintf("customer search:  %.2f ms (median of %d)\n", l, o.rounds)
             << QString::asprintf("server, raw:      %.2f ms (median of %d)\n", r, o.rounds)
             << QString::asprintf("ratio:            %.2f (target 1.50)\n", l / r)
-            << QString::asprintf("opening the window: %.2f ms (median of 3)\n", median(abertura));
+            << QString::asprintf("opening the window: shown in %.2f ms, list read in %.2f ms, longest stall %.2f ms"
+                                 " (medians of 3)\n",
+                                 median(mostrada), median(lida), median(pausa));
         delete DataModule1;
         return l / r <= 1.5 ? 0 : 1;
     } catch (const db::DbError& e) {
