@@ -87,7 +87,12 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
     work->setContentsMargins(2, 2, 2, 2);
     work->addWidget(PageControl1);
 
-    connect(btnPesquisar, &QToolButton::clicked, this, [this] { btnPesquisarClick(); });
+    // a click reads the rows in the background, the window repainting meanwhile; the search run
+    // while the window is made or while the route list closes reads them here, as those expect
+    connect(btnPesquisar, &QToolButton::clicked, this, [this] {
+        db::BackgroundReads leituras;
+        btnPesquisarClick();
+    });
     connect(DBLookupComboBox1, &ui::DBLookupComboBox::closeUp, this, [this] { btnPesquisarClick(); });
     connect(btnSair, &QToolButton::clicked, this, &QDialog::reject);
     connect(settlement, &Settlement::etapaConcluida, this, &TfrmPrestacaoDeContas::mostraTotais);
@@ -158,7 +163,6 @@ void TfrmPrestacaoDeContas::FormCreate()
     CalendarView1->setSelectedDate(QDate::currentDate());
     mostraTotais();
     ui::guarded([this] {
-        db::BackgroundReads leituras;
         settlement->AbreLista();
         DBLookupComboBox1->setKeyValue(settlement->qryLista->value(QStringLiteral("cod")));
         settlement->Pesquisar();
@@ -167,10 +171,7 @@ void TfrmPrestacaoDeContas::FormCreate()
 
 void TfrmPrestacaoDeContas::btnPesquisarClick()
 {
-    ui::guarded([this] {
-        db::BackgroundReads leituras;
-        settlement->Pesquisar();
-    });
+    ui::guarded([this] { settlement->Pesquisar(); });
 }
 
 // Every figure of the tabs, from the totals as the steps have left them.

@@ -86,18 +86,20 @@ private Q_SLOTS:
         QCOMPARE(q.asInt("n"), 3);
     }
 
-    // While the rows are on their way the event loop turns, and input sent to a widget is dropped.
-    void theLoopTurnsAndInputIsDropped()
+    // While the rows are on their way the event loop turns; keys wait for the rows and come after.
+    void theLoopTurnsAndKeysWait()
     {
         QLineEdit edit;
         edit.show();
         QVERIFY(QTest::qWaitForWindowActive(&edit));
         Trava trava(QStringLiteral("lojas"));
         int voltas = 0;
+        QString durante = QStringLiteral("?");
         aCadaVolta(this, [&] {
             if (++voltas < 3)
                 return false;
             QTest::keyClicks(&edit, "abc");
+            durante = edit.text();
             trava.solta();
             return true;
         });
@@ -108,10 +110,10 @@ private Q_SLOTS:
             q.open();
         }
         QVERIFY(voltas >= 3);
+        QCOMPARE(durante, QString());
         QCOMPARE(edit.text(), QString());
         QCOMPARE(q.recordCount(), 2);
-        QTest::keyClicks(&edit, "abc");
-        QCOMPARE(edit.text(), QStringLiteral("abc"));
+        QTRY_COMPARE(edit.text(), QStringLiteral("abc"));
     }
 
     // A read whose connection is lost twice fails as one on the shared connection does, and the

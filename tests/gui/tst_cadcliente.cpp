@@ -122,8 +122,9 @@ private Q_SLOTS:
         QVERIFY(w.chkAtivo->isEnabled());
     }
 
-    // The list is read while the window shows and stays painted; meanwhile a click or a key does
-    // nothing. A list whose connection is lost shows the error and leaves the window open, empty.
+    // The list is read while the window shows and stays painted; a click meanwhile waits for the
+    // list and comes after it. A list whose connection is lost shows the error and leaves the
+    // window open, empty.
     void theListComesWhileTheWindowShows_data()
     {
         QTest::addColumn<bool>("perde");
@@ -136,32 +137,23 @@ private Q_SLOTS:
         PromptRecorder rec;
         Trava trava(QStringLiteral("clientes"));
         TfrmCadCliente w;
-        bool agiu = false, visivel = false, vazia = false;
-        int derrubadas = 0;
-        aCadaVolta(&w, [&] {
-            if (trava.esperas().isEmpty())
-                return false;
-            if (!agiu) {
-                agiu = true;
-                visivel = w.isVisible();
-                vazia = w.DBGrid1->model()->rowCount() == 0;
-                QTest::mouseClick(w.btnNovo, Qt::LeftButton);
-                QTest::keyClick(w.MaskEdit1, Qt::Key_Escape);
-            }
+        bool agiu = false, visivel = false, vazia = false, novoDurante = true;
+        duranteAEspera(&w, trava, perde, [&] {
+            agiu = true;
+            visivel = w.isVisible();
+            vazia = w.DBGrid1->model()->rowCount() == 0;
             if (!perde) {
-                trava.solta();
-                return true;
+                QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+                novoDurante = w.novo;
             }
-            derrubadas += trava.derrubaEspera();
-            return derrubadas >= 2;
         });
         w.show();
         QTRY_VERIFY(w.qryLista->active() || !rec.messages.isEmpty());
         QVERIFY(agiu && visivel && vazia);
         QVERIFY(w.isVisible());
-        QVERIFY(!w.novo);
-        QCOMPARE(w.PageControl1->currentIndex(), 1);
         if (!perde) {
+            QVERIFY(!novoDurante);
+            QTRY_VERIFY(w.novo);
             QVERIFY(rec.messages.isEmpty());
             QCOMPARE(w.Label10->text(), "07");
             return;
@@ -169,6 +161,7 @@ private Q_SLOTS:
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.lastText(), db::reconnectedMessage());
         QVERIFY(!w.qryLista->active());
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
         trava.solta();
         QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
         QCOMPARE(w.Label10->text(), "07");

@@ -362,16 +362,16 @@ private Q_SLOTS:
         QVERIFY(!w.settlement->qryCobrancas->active());
     }
 
-    // While a step's rows are on their way the window keeps turning and takes no click or key: no
-    // second search, no closing. A step whose connection is lost shows the error and stops the
-    // search there, as any failing step does.
-    void noActionWhileTheRowsCome_data()
+    // While a step's rows are on their way the window keeps turning, and a click on "Pesquisar"
+    // waits for the rows: the search it asks for runs after, not inside. A step whose connection
+    // is lost shows the error and stops the search there, as any failing step does.
+    void clicksWaitWhileTheRowsCome_data()
     {
         QTest::addColumn<bool>("perde");
         QTest::newRow("rows come") << false;
         QTest::newRow("connection lost") << true;
     }
-    void noActionWhileTheRowsCome()
+    void clicksWaitWhileTheRowsCome()
     {
         QFETCH(bool, perde);
         TfrmPrestacaoDeContas w(nullptr);
@@ -384,30 +384,21 @@ private Q_SLOTS:
 
         PromptRecorder prompts;
         Trava trava(QStringLiteral("despesas"));
-        bool agiu = false;
-        int derrubadas = 0;
-        aCadaVolta(&w, [&] {
-            if (trava.esperas().isEmpty())
-                return false;
-            if (!agiu) {
-                agiu = true;
-                QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
-                QTest::keyClick(&w, Qt::Key_Escape);
-            }
-            if (!perde) {
-                trava.solta();
-                return true;
-            }
-            derrubadas += trava.derrubaEspera();
-            return derrubadas >= 2;
+        int etapasDurante = -1;
+        duranteAEspera(&w, trava, perde, [&] {
+            if (perde)
+                return;
+            const int antes = int(etapas.count());
+            QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+            etapasDurante = int(etapas.count()) - antes;
         });
         QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
-        QVERIFY(agiu);
         QVERIFY(w.isVisible());
         QCOMPARE(text(&w, "lblTotal"), total);
         if (!perde) {
+            QCOMPARE(etapasDurante, 0);
+            QTRY_COMPARE(int(etapas.count()), 2 * umaBusca);
             QVERIFY(prompts.messages.isEmpty());
-            QCOMPARE(int(etapas.count()), umaBusca);
             QCOMPARE(text(&w, "lblDespesas"), despesas);
             return;
         }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // Holds a write lock on table `tabela` from a connection of its own, so that a read of it waits
 // `solta()` (or the end of the object).
@@ -58,4 +59,26 @@ inline void aCadaVolta(QObject* context, std::function<bool()> step)
         }
     });
     t->start(10);
+}
+
+// Once a read waits on `trava`: runs `acao` (what the user tries meanwhile), then lets the read go
+// on; with `perde`, ends the waiting session instead each time, until it has been ended twice (a
+// read that loses its connection again once reconnected).
+inline void duranteAEspera(QObject* context, Trava& trava, bool perde, std::function<void()> acao)
+{
+    auto derrubadas = std::make_shared<int>(0);
+    aCadaVolta(context, [&trava, perde, acao = std::move(acao), derrubadas]() mutable {
+        if (trava.esperas().isEmpty())
+            return false;
+        if (acao) {
+            acao();
+            acao = nullptr;
+        }
+        if (!perde) {
+            trava.solta();
+            return true;
+        }
+        *derrubadas += trava.derrubaEspera();
+        return *derrubadas >= 2;
+    });
 }

@@ -5,10 +5,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QThread>
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace db {
 
@@ -28,27 +31,38 @@ bool onGuiThread()
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// Input the window system queues waits for the end of the read (the loop excludes it); input sent
-// straight to a widget meanwhile is dropped.
-class SemEntrada : public QObject {
+// Keys and mouse wait for the end of the read: each is kept as it came and posted again once the
+// rows are in, to be handled after the code that asked for them.
+class EntradaEmEspera : public QObject {
+public:
+    EntradaEmEspera() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EntradaEmEspera() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (auto& [receiver, event] : m_events)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, event.release());
+    }
+
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* receiver, QEvent* e) override
     {
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-        case QEvent::ContextMenu:
+            m_events.emplace_back(receiver, e->clone());
             return true;
         default:
             return false;
         }
     }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_events;
 };
 
 void stopWorker()
@@ -112,10 +126,10 @@ void BackgroundReads::run(const std::function<void(const QString& connection)>& 
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    SemEntrada semEntrada;
-    QCoreApplication::instance()->installEventFilter(&semEntrada);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    QCoreApplication::instance()->removeEventFilter(&semEntrada);
+    {
+        EntradaEmEspera entrada;
+        loop.exec();
+    }
     if (failure)
         std::rethrow_exception(failure);
 }
