@@ -156,6 +156,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : TfrmModelo(parent)
 
     FormCreate();
     executaLogin(*this);
+    // drawn once the login is done, so that the login shows sooner
+    Image1->setPixmap(artwork::mainBackground(QSize(1280, 800)));
     const QDateTime feito = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
     Label11->setText(QStringLiteral("Atualizado em ") + fmt::formatDate(feito.date()) + QStringLiteral(" - ")
                      + fmt::formatTime(feito.time()));
@@ -231,7 +233,6 @@ void TfrmPrincipal::criaAreaDeTrabalho()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    Image1->setPixmap(artwork::mainBackground(QSize(1280, 800)));
     area->addWidget(Image1);
 
     auto* grade = new QGridLayout(Image1);
