@@ -21,6 +21,35 @@
 using bancada::median;
 using bancada::millisecondsOf;
 
+namespace {
+
+// Calls `painted` once, at the first paint of `window` or of a widget inside it.
+class PrimeiraPintura : public QObject {
+public:
+    PrimeiraPintura(QWidget* window, std::function<void()> painted) : m_window(window), m_painted(std::move(painted))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PrimeiraPintura() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && m_painted && o->isWidgetType()
+            && static_cast<QWidget*>(o)->window() == m_window) {
+            m_painted();
+            m_painted = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_painted;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -42,11 +71,11 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             TfrmCadCliente w;
+            double pintada = -1;
+            PrimeiraPintura pintura(&w, [&] { pintada = double(t.nsecsElapsed()) / 1e6; });
             w.show();
-            if (!QTest::qWaitForWindowExposed(&w))
-                throw db::DbError(QStringLiteral("the window did not show"));
-            mostrada.append(double(t.nsecsElapsed()) / 1e6);
             listaLida(w);
+            mostrada.append(pintada);
             lida.append(double(t.nsecsElapsed()) / 1e6);
             pausa.append(pausas.stop());
         }
@@ -69,7 +98,7 @@ int main(int argc, char** argv)
         out << QString::asprintf("customer search:  %.2f ms (median of %d)\n", l, o.rounds)
             << QString::asprintf("server, raw:      %.2f ms (median of %d)\n", r, o.rounds)
             << QString::asprintf("ratio:            %.2f (target 1.50)\n", l / r)
-            << QString::asprintf("opening the window: shown in %.2f ms, list read in %.2f ms, longest stall %.2f ms"
+            << QString::asprintf("opening the window: first painted at %.2f ms, list read at %.2f ms, longest stall %.2f ms"
                                  " (medians of 3)\n",
                                  median(mostrada), median(lida), median(pausa));
         delete DataModule1;
