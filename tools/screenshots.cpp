@@ -142,7 +142,6 @@ QPixmap relatorio(const Sessao& s, void (TfrmPrestacaoDeContas::*imprime)())
 template <class Tela> QPixmap cadastro(const Sessao& s, const QString& nome = {})
 {
     Tela w(&s.principal);
-    QCoreApplication::processEvents(); // a list that is read once the window is up
     if (!nome.isEmpty()) {
         if (!w.qryLista->locate(QStringLiteral("nome"), nome))
             throw db::DbError(QStringLiteral("sem \"%1\" na lista").arg(nome));

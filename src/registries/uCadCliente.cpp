@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace uCadCliente {
@@ -87,10 +86,9 @@ TfrmCadCliente::TfrmCadCliente(QWidget* parent)
         qryVendedor->open();
         qryVendedor->locate(QStringLiteral("id"), 0);
         DBLookupComboBox1->setKeyValue(0);
+        pesquisa();
     });
     PageControl1->setCurrentIndex(1);
-    // every customer may be many: the window shows first, and stays painted while they come
-    QTimer::singleShot(0, this, ui::guard([this] { btnPesquisarClick(); }));
 }
 
 void TfrmCadCliente::montaDetalhes()
@@ -194,7 +192,15 @@ void TfrmCadCliente::montaPesquisa()
             [this](const QPoint& p) { PopupMenu2->popup(DBGrid1->viewport()->mapToGlobal(p)); });
 }
 
+// A search the user asks for may list every customer, many: the rows come in the background and
+// the window stays painted. The one run while the window is made reads them here.
 void TfrmCadCliente::btnPesquisarClick()
+{
+    db::BackgroundReads leitura;
+    pesquisa();
+}
+
+void TfrmCadCliente::pesquisa()
 {
     qryLista->close();
     qryLista->clearParams();
@@ -206,7 +212,6 @@ void TfrmCadCliente::btnPesquisarClick()
         qryLista->param(QStringLiteral("paramEdit")) = contem(MaskEdit1->text());
     }
     qryLista->sql << QStringLiteral("order by nome");
-    db::BackgroundReads leitura;
     qryLista->open();
     Label10->setText(fmt::formatFloat(QStringLiteral("00"), qryLista->recordCount()));
 }

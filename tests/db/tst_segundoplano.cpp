@@ -86,8 +86,8 @@ private Q_SLOTS:
         QCOMPARE(q.asInt("n"), 3);
     }
 
-    // While the rows are on their way the event loop turns; keys wait for the rows and come after.
-    void theLoopTurnsAndKeysWait()
+    // While the rows are on their way the event loop turns, and keys sent to a widget are dropped.
+    void theLoopTurnsAndKeysAreDropped()
     {
         QLineEdit edit;
         edit.show();
@@ -113,7 +113,10 @@ private Q_SLOTS:
         QCOMPARE(durante, QString());
         QCOMPARE(edit.text(), QString());
         QCOMPARE(q.recordCount(), 2);
-        QTRY_COMPARE(edit.text(), QStringLiteral("abc"));
+        QCoreApplication::processEvents();
+        QCOMPARE(edit.text(), QString());
+        QTest::keyClicks(&edit, "abc");
+        QCOMPARE(edit.text(), QStringLiteral("abc"));
     }
 
     // A read whose connection is lost twice fails as one on the shared connection does, and the

@@ -39,12 +39,6 @@ QStringList nomes(const db::Dataset* ds)
     return coluna(ds, "nome");
 }
 
-// Shows the window and waits for its list of every customer, which is read once it shows.
-bool abre(TfrmCadCliente& w)
-{
-    return entrada::ativa(&w) && QTest::qWaitFor([&] { return w.qryLista->active(); });
-}
-
 int clientes()
 {
     return testdb::scalar("select count(*) from clientes").toInt();
@@ -113,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(w.PageControl1->tabText(0), "DETALHES");
         QCOMPARE(w.PageControl1->tabText(1), "LISTAGEM");
         QCOMPARE(w.DBLookupComboBox1->currentText(), "<< TODOS >>");
-        QTRY_COMPARE(w.Label10->text(), "07");
+        QCOMPARE(w.Label10->text(), "07");
         QCOMPARE(nomes(w.qryLista).first(), "ANTÔNIO PRADO");
         QVERIFY(w.btnExcluir->isHidden());
         QVERIFY(w.btnNovo->isEnabled() && w.btnSair->isEnabled());
@@ -122,21 +116,21 @@ private Q_SLOTS:
         QVERIFY(w.chkAtivo->isEnabled());
     }
 
-    // The list is read while the window shows and stays painted; a click meanwhile waits for the
-    // list and comes after it. A list whose connection is lost shows the error and leaves the
-    // window open, empty.
-    void theListComesWhileTheWindowShows_data()
+    // A search's rows come while the window stays painted; a click meanwhile does nothing. A list
+    // whose connection is lost shows the error and leaves the window open, empty.
+    void theRowsComeWhileTheWindowStaysPainted_data()
     {
         QTest::addColumn<bool>("perde");
         QTest::newRow("rows come") << false;
         QTest::newRow("connection lost") << true;
     }
-    void theListComesWhileTheWindowShows()
+    void theRowsComeWhileTheWindowStaysPainted()
     {
         QFETCH(bool, perde);
         PromptRecorder rec;
-        Trava trava(QStringLiteral("clientes"));
         TfrmCadCliente w;
+        QVERIFY(entrada::ativa(&w));
+        Trava trava(QStringLiteral("clientes"));
         bool agiu = false, visivel = false, vazia = false, novoDurante = true;
         duranteAEspera(&w, trava, perde, [&] {
             agiu = true;
@@ -147,13 +141,13 @@ private Q_SLOTS:
                 novoDurante = w.novo;
             }
         });
-        w.show();
-        QTRY_VERIFY(w.qryLista->active() || !rec.messages.isEmpty());
+        QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
         QVERIFY(agiu && visivel && vazia);
         QVERIFY(w.isVisible());
         if (!perde) {
             QVERIFY(!novoDurante);
-            QTRY_VERIFY(w.novo);
+            QCoreApplication::processEvents();
+            QVERIFY(!w.novo);
             QVERIFY(rec.messages.isEmpty());
             QCOMPARE(w.Label10->text(), "07");
             return;
@@ -194,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QStringList, esperado);
         QFETCH(QString, contador);
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         w.MaskEdit1->setFocus();
         entrada::teclas(w.MaskEdit1, texto);
         QCOMPARE(w.MaskEdit1->text(), texto.toUpper());
@@ -228,7 +222,7 @@ private Q_SLOTS:
         QFETCH(QString, foco);
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         w.btnNovo->click();
         preenche(w, ate);
         QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
@@ -246,7 +240,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         w.btnNovo->click();
         QVERIFY(w.novo);
         QCOMPARE(w.PageControl1->currentIndex(), 0);
@@ -277,7 +271,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         carrega(w, "MARIA DAS DORES");
         w.btnAlterar->click();
         QVERIFY(!w.novo);
@@ -293,7 +287,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         for (int vez = 0; vez < 2; ++vez) {
             w.btnNovo->click();
             preenche(w, Tudo);
@@ -338,7 +332,7 @@ private Q_SLOTS:
         QFETCH(bool, focoFica);
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         if (novo) {
             w.btnNovo->click();
         } else {
@@ -362,7 +356,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         carrega(w, "MARIA DAS DORES");
         // a shown customer shows its state, city and seller
         QCOMPARE(w.dblUF->currentText(), "PB");
@@ -388,7 +382,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         carrega(w, "CARLOS NUNES");
         w.btnAlterar->click();
         QCOMPARE(w.dblVendedores->currentIndex(), -1);
@@ -403,7 +397,7 @@ private Q_SLOTS:
     void cancelShowsTheListAndTheRecordAsItWas()
     {
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         carrega(w, "MARIA DAS DORES");
         w.btnAlterar->click();
         entrada::digita(w.edtNome, "outro nome");
@@ -418,7 +412,7 @@ private Q_SLOTS:
     {
         PromptRecorder rec;
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         carrega(w, "ANTÔNIO PRADO");
         w.btnAlterar->click();
         // more than the column holds cannot be typed
@@ -456,7 +450,7 @@ private Q_SLOTS:
         PromptRecorder rec;
         rec.answers = {sim ? ui::Answer::Yes : ui::Answer::No};
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         carrega(w, "ANTÔNIO PRADO"); // the record shown is not touched
         w.PageControl1->setCurrentIndex(1);
         entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid1, nomes(w.qryLista).indexOf(nome)), w.Excluir1->text());
@@ -475,7 +469,7 @@ private Q_SLOTS:
     void enterOnTheListLoadsAndEscCloses()
     {
         TfrmCadCliente w;
-        QVERIFY(abre(w));
+        QVERIFY(entrada::ativa(&w));
         w.MaskEdit1->setFocus();
         QTest::keyClick(w.MaskEdit1, Qt::Key_Down);
         QVERIFY(w.DBGrid1->hasFocus());

@@ -363,15 +363,15 @@ private Q_SLOTS:
     }
 
     // While a step's rows are on their way the window keeps turning, and a click on "Pesquisar"
-    // waits for the rows: the search it asks for runs after, not inside. A step whose connection
+    // does nothing: no second search. A step whose connection
     // is lost shows the error and stops the search there, as any failing step does.
-    void clicksWaitWhileTheRowsCome_data()
+    void noClickWhileTheRowsCome_data()
     {
         QTest::addColumn<bool>("perde");
         QTest::newRow("rows come") << false;
         QTest::newRow("connection lost") << true;
     }
-    void clicksWaitWhileTheRowsCome()
+    void noClickWhileTheRowsCome()
     {
         QFETCH(bool, perde);
         TfrmPrestacaoDeContas w(nullptr);
@@ -397,7 +397,8 @@ private Q_SLOTS:
         QCOMPARE(text(&w, "lblTotal"), total);
         if (!perde) {
             QCOMPARE(etapasDurante, 0);
-            QTRY_COMPARE(int(etapas.count()), 2 * umaBusca);
+            QCoreApplication::processEvents();
+            QCOMPARE(int(etapas.count()), umaBusca);
             QVERIFY(prompts.messages.isEmpty());
             QCOMPARE(text(&w, "lblDespesas"), despesas);
             return;

@@ -5,13 +5,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QThread>
 #include <exception>
-#include <memory>
-#include <vector>
 
 namespace db {
 
@@ -31,21 +28,15 @@ bool onGuiThread()
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// Keys and mouse wait for the end of the read: each is kept as it came and posted again once the
-// rows are in, to be handled after the code that asked for them.
-class EntradaEmEspera : public QObject {
+// Keys and mouse the window system queues wait for the end of the read (the loop leaves them
+// queued); those sent straight to a widget meanwhile are dropped.
+class SemEntrada : public QObject {
 public:
-    EntradaEmEspera() { QCoreApplication::instance()->installEventFilter(this); }
-    ~EntradaEmEspera() override
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (auto& [receiver, event] : m_events)
-            if (receiver)
-                QCoreApplication::postEvent(receiver, event.release());
-    }
+    SemEntrada() { QCoreApplication::instance()->installEventFilter(this); }
+    ~SemEntrada() override { QCoreApplication::instance()->removeEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject* receiver, QEvent* e) override
+    bool eventFilter(QObject*, QEvent* e) override
     {
         switch (e->type()) {
         case QEvent::KeyPress:
@@ -54,15 +45,11 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-            m_events.emplace_back(receiver, e->clone());
             return true;
         default:
             return false;
         }
     }
-
-private:
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_events;
 };
 
 void stopWorker()
@@ -116,6 +103,7 @@ void BackgroundReads::run(const std::function<void(const QString& connection)>& 
     QScopedValueRollback<bool> busy(reading, true);
     QEventLoop loop;
     std::exception_ptr failure;
+    bool done = false;
     QMetaObject::invokeMethod(onWorker, [&] {
         try {
             if (!QSqlDatabase::contains(workerConnection()))
@@ -124,11 +112,20 @@ void BackgroundReads::run(const std::function<void(const QString& connection)>& 
         } catch (...) {
             failure = std::current_exception();
         }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                done = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
     });
     {
-        EntradaEmEspera entrada;
-        loop.exec();
+        SemEntrada semEntrada;
+        // the program quitting ends every event loop: the read is still waited for
+        do
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        while (!done);
     }
     if (failure)
         std::rethrow_exception(failure);

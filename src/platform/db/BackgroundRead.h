@@ -7,8 +7,8 @@ namespace db {
 // While one lives on the GUI thread, a query that reads on the shared connection outside a
 // transaction has its rows read by a worker thread over a connection of its own (the shared one's
 // settings), and the event loop keeps repainting the windows until the rows are in. Keys and
-// mouse wait until then and are handled after the code that asked for the rows, so no second
-// action starts in the middle. Only for reads that need nothing of the shared connection's
+// mouse from the window system wait until then (any sent straight to a widget are dropped), so
+// no second action starts in the middle. Only for reads that need nothing of the shared connection's
 // session (temporary tables, LAST_INSERT_ID, locks).
 class BackgroundReads {
 public:
