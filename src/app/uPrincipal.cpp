@@ -156,6 +156,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : TfrmModelo(parent)
 
     FormCreate();
     executaLogin(*this);
+    // drawn once the login is done, so that the login shows sooner
+    Image1->setPixmap(artwork::mainBackground(QSize(1280, 800)));
     mostraAtualizadoEm(QFileInfo(QCoreApplication::applicationFilePath()).lastModified());
 
     atualizaAcoes();
@@ -235,7 +237,6 @@ void TfrmPrincipal::criaAreaDeTrabalho()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    Image1->setPixmap(artwork::mainBackground(QSize(1280, 800)));
     area->addWidget(Image1);
 
     auto* grade = new QGridLayout(Image1);

@@ -1,5 +1,6 @@
 #include "registries/uCadCliente.h"
 
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
 #include "platform/ui/DBGrid.h"
@@ -86,7 +87,7 @@ TfrmCadCliente::TfrmCadCliente(QWidget* parent)
         qryVendedor->open();
         qryVendedor->locate(QStringLiteral("id"), 0);
         DBLookupComboBox1->setKeyValue(0);
-        btnPesquisarClick();
+        pesquisa();
     });
     PageControl1->setCurrentIndex(1);
 }
@@ -192,7 +193,15 @@ void TfrmCadCliente::montaPesquisa()
             [this](const QPoint& p) { PopupMenu2->popup(DBGrid1->viewport()->mapToGlobal(p)); });
 }
 
+// A search the user asks for may list every customer, many: the rows come in the background and
+// the window stays painted. The one run while the window is made reads them here.
 void TfrmCadCliente::btnPesquisarClick()
+{
+    db::BackgroundReads leitura;
+    pesquisa();
+}
+
+void TfrmCadCliente::pesquisa()
 {
     qryLista->close();
     qryLista->clearParams();

@@ -62,6 +62,7 @@ protected:
 private:
     void montaDetalhes();
     void montaPesquisa();
+    void pesquisa();
     void leCidades(const QString& uf);
 };
 

@@ -1,5 +1,6 @@
 #include "settlement/uPrestacaoDeContas.h"
 
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
@@ -89,7 +90,12 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
     work->setContentsMargins(2, 2, 2, 2);
     work->addWidget(PageControl1);
 
-    connect(btnPesquisar, &QToolButton::clicked, this, [this] { btnPesquisarClick(); });
+    // a click reads the rows in the background, the window repainting meanwhile; the search run
+    // while the window is made or while the route list closes reads them here, as those expect
+    connect(btnPesquisar, &QToolButton::clicked, this, [this] {
+        db::BackgroundReads leituras;
+        btnPesquisarClick();
+    });
     connect(DBLookupComboBox1, &ui::DBLookupComboBox::closeUp, this, [this] { btnPesquisarClick(); });
     connect(btnSair, &QToolButton::clicked, this, &QDialog::reject);
     connect(settlement, &Settlement::etapaConcluida, this, &TfrmPrestacaoDeContas::mostraTotais);

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QHelpEvent>
+#include <QIconEngine>
 #include <QProxyStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -29,6 +30,42 @@ QFrame* panel(QWidget* parent, const char* name)
     return p;
 }
 
+// A picture of the style (or of the icon theme) looked up when it is first drawn: looking them up
+// takes a while, and the main window is made before the login shows.
+class ImagemPadrao : public QIconEngine {
+public:
+    ImagemPadrao(QStyle::StandardPixmap kind, int size) : m_kind(kind), m_size(size) {}
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(p, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new ImagemPadrao(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (m_icon.isNull())
+            m_icon = QIcon(QApplication::style()->standardIcon(m_kind).pixmap(m_size, m_size));
+        return m_icon;
+    }
+
+    QStyle::StandardPixmap m_kind;
+    int m_size;
+    QIcon m_icon;
+};
+
 // The pictures of the screens' buttons, by index: 0 Novo, 1 Editar, 2 Salvar, 3 Cancelar,
 // 4 Excluir, 5 Pesquisar, 6 Sair, 7 Imprimir, 8 Atualizar.
 QVector<QIcon> pictures(int size)
@@ -40,7 +77,7 @@ QVector<QIcon> pictures(int size)
     };
     QVector<QIcon> icons;
     for (QStyle::StandardPixmap k : kinds)
-        icons.append(QIcon(QApplication::style()->standardIcon(k).pixmap(size, size)));
+        icons.append(QIcon(new ImagemPadrao(k, size)));
     return icons;
 }
 

@@ -1,6 +1,7 @@
 #include "Entrada.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
+#include "Trava.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -113,6 +114,51 @@ private Q_SLOTS:
         QVERIFY(!w.btnAlterar->isEnabled() && !w.btnSalvar->isEnabled() && !w.btnCancelar->isEnabled());
         QVERIFY(!w.edtNome->isEnabled() && !w.dblUF->isEnabled());
         QVERIFY(w.chkAtivo->isEnabled());
+    }
+
+    // A search's rows come while the window stays painted; a click meanwhile does nothing. A list
+    // whose connection is lost shows the error and leaves the window open, empty.
+    void theRowsComeWhileTheWindowStaysPainted_data()
+    {
+        QTest::addColumn<bool>("perde");
+        QTest::newRow("rows come") << false;
+        QTest::newRow("connection lost") << true;
+    }
+    void theRowsComeWhileTheWindowStaysPainted()
+    {
+        QFETCH(bool, perde);
+        PromptRecorder rec;
+        TfrmCadCliente w;
+        QVERIFY(entrada::ativa(&w));
+        Trava trava(QStringLiteral("clientes"));
+        bool agiu = false, visivel = false, vazia = false, novoDurante = true;
+        duranteAEspera(&w, trava, perde, [&] {
+            agiu = true;
+            visivel = w.isVisible();
+            vazia = w.DBGrid1->model()->rowCount() == 0;
+            if (!perde) {
+                QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+                novoDurante = w.novo;
+            }
+        });
+        QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+        QVERIFY(agiu && visivel && vazia);
+        QVERIFY(w.isVisible());
+        if (!perde) {
+            QVERIFY(!novoDurante);
+            QCoreApplication::processEvents();
+            QVERIFY(!w.novo);
+            QVERIFY(rec.messages.isEmpty());
+            QCOMPARE(w.Label10->text(), "07");
+            return;
+        }
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.lastText(), db::reconnectedMessage());
+        QVERIFY(!w.qryLista->active());
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+        trava.solta();
+        QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+        QCOMPARE(w.Label10->text(), "07");
     }
 
     void searchBySellerAndName_data()

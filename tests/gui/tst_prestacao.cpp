@@ -1,6 +1,7 @@
 #include "Centavos.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
+#include "Trava.h"
 #include "orders/uNovaVenda.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -359,6 +360,53 @@ private Q_SLOTS:
         QCOMPARE(text(&w, "lblNaoCobrada"), QStringLiteral("0,00"));
         QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("0,00"));
         QVERIFY(!w.settlement->qryCobrancas->active());
+    }
+
+    // While a step's rows are on their way the window keeps turning, and a click on "Pesquisar"
+    // does nothing: no second search. A step whose connection
+    // is lost shows the error and stops the search there, as any failing step does.
+    void noClickWhileTheRowsCome_data()
+    {
+        QTest::addColumn<bool>("perde");
+        QTest::newRow("rows come") << false;
+        QTest::newRow("connection lost") << true;
+    }
+    void noClickWhileTheRowsCome()
+    {
+        QFETCH(bool, perde);
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 4);
+        const QString total = text(&w, "lblTotal"), despesas = text(&w, "lblDespesas");
+        QSignalSpy etapas(w.settlement, &Settlement::etapaConcluida);
+        w.btnPesquisar->click();
+        const int umaBusca = int(etapas.count());
+        etapas.clear();
+
+        PromptRecorder prompts;
+        Trava trava(QStringLiteral("despesas"));
+        int etapasDurante = -1;
+        duranteAEspera(&w, trava, perde, [&] {
+            if (perde)
+                return;
+            const int antes = int(etapas.count());
+            QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+            etapasDurante = int(etapas.count()) - antes;
+        });
+        QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+        QVERIFY(w.isVisible());
+        QCOMPARE(text(&w, "lblTotal"), total);
+        if (!perde) {
+            QCOMPARE(etapasDurante, 0);
+            QCoreApplication::processEvents();
+            QCOMPARE(int(etapas.count()), umaBusca);
+            QVERIFY(prompts.messages.isEmpty());
+            QCOMPARE(text(&w, "lblDespesas"), despesas);
+            return;
+        }
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.lastText(), db::reconnectedMessage());
+        QVERIFY(!w.settlement->qryDespesas->active());
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("0,00"));
     }
 
     // Only closing the route list searches: hiding the chooser with its window (minimising,

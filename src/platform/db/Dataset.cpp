@@ -396,6 +396,13 @@ void Dataset::setRows(QVector<QVector<QVariant>> rows)
     notify();
 }
 
+void Dataset::takeRowsOf(Dataset& other)
+{
+    setFields(std::move(other.m_fields));
+    setRows(std::move(other.m_rows));
+    other.clear();
+}
+
 void Dataset::clear()
 {
     m_rows.clear();

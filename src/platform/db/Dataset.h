@@ -92,6 +92,7 @@ protected:
     void setFields(QVector<FieldDef> fields);
     void setRows(QVector<QVector<QVariant>> rows); // browse state, first row
     void clear();                                  // inactive, no rows
+    void takeRowsOf(Dataset& other);               // its fields and rows; `other` is left inactive
     void notify();
     void checkBrowse(const char* what) const;
     const QVector<QVariant>& row(int r) const { return m_rows.at(r); }

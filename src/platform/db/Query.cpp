@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/Columns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -137,6 +138,18 @@ void Query::open()
 {
     if (active())
         close();
+    if (BackgroundReads::wanted(m_connection)) {
+        Query reader;
+        reader.sql = sql;
+        reader.m_params = m_params;
+        BackgroundReads::run([&reader](const QString& connection) {
+            reader.m_connection = connection;
+            reader.open();
+        });
+        m_rowsAffected = 0;
+        takeRowsOf(reader);
+        return;
+    }
     QSqlQuery q = runSql(Repeat::Once);
     const QSqlRecord rec = q.record();
     QVector<FieldDef> fields;

@@ -4,12 +4,13 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guard.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -148,22 +149,22 @@ void DBGrid::fitColumns()
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const int gridLine = showGrid() ? 1 : 0;
-    // Every cell has the same font and margins, so the widest text makes the widest cell: asking
-    // the delegate about every cell of a long list took most of the time of showing it.
-    const QFontMetrics metrics(option.font);
+    // The widest texts of a column are among its longest: measuring only those keeps fitting
+    // quick on many rows.
+    constexpr qsizetype kMeasured = 20;
+    std::vector<std::pair<qsizetype, int>> lengths; // text length, row
     for (int c = 0; c < columns.size(); ++c) {
         int width = std::max(columns.at(c).width, horizontalHeader()->sectionSizeHint(c));
-        int widest = -1;
-        QModelIndex widestCell;
-        for (int r = 0; r < m_model.rowCount(); ++r) {
-            const QModelIndex i = m_model.index(r, c);
-            if (const int w = metrics.horizontalAdvance(i.data().toString()); w > widest) {
-                widest = w;
-                widestCell = i;
-            }
+        lengths.clear();
+        if (const int f = ds ? ds->fieldIndex(columns.at(c).field) : -1; f >= 0)
+            for (int r = 0; r < m_model.rowCount(); ++r)
+                lengths.emplace_back(ds->displayText(r, f).size(), r);
+        const auto measured = lengths.begin() + std::min(kMeasured, qsizetype(lengths.size()));
+        std::partial_sort(lengths.begin(), measured, lengths.end(), std::greater<>());
+        for (auto l = lengths.begin(); l != measured; ++l) {
+            const QModelIndex i = m_model.index(l->second, c);
+            width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
         }
-        if (widestCell.isValid())
-            width = std::max(width, itemDelegateForIndex(widestCell)->sizeHint(option, widestCell).width() + gridLine);
         setColumnWidth(c, width);
     }
 }

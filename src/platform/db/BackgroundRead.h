@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace db {
+
+// While one lives on the GUI thread, a query that reads on the shared connection outside a
+// transaction has its rows read by a worker thread over a connection of its own (the shared one's
+// settings), and the event loop keeps repainting the windows until the rows are in. Keys and
+// mouse from the window system wait until then (any sent straight to a widget are dropped), so
+// no second action starts in the middle. Only for reads that need nothing of the shared connection's
+// session (temporary tables, LAST_INSERT_ID, locks).
+class BackgroundReads {
+public:
+    BackgroundReads();
+    ~BackgroundReads();
+    BackgroundReads(const BackgroundReads&) = delete;
+    BackgroundReads& operator=(const BackgroundReads&) = delete;
+
+    // Whether a read on `connection` goes to the worker now.
+    static bool wanted(const QString& connection);
+    // Runs `read` on the worker with the name of the worker's connection; returns when it has
+    // ended, throwing what it threw.
+    static void run(const std::function<void(const QString& connection)>& read);
+};
+
+} // namespace db

@@ -1,0 +1,84 @@
+#pragma once
+// Holding a read up on the server, to act while its rows are on their way.
+#include "platform/db/Connection.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// Holds a write lock on table `tabela` from a connection of its own, so that a read of it waits
+// `solta()` (or the end of the object).
+class Trava {
+public:
+    explicit Trava(const QString& tabela) : m_db(db::openCopy(QStringLiteral("trava")))
+    {
+        QVERIFY(QSqlQuery(m_db).exec(QStringLiteral("LOCK TABLES %1 WRITE").arg(tabela)));
+    }
+    ~Trava()
+    {
+        solta();
+        m_db = QSqlDatabase();
+        db::closeCopy(QStringLiteral("trava"));
+    }
+    void solta() { QSqlQuery(m_db).exec(QStringLiteral("UNLOCK TABLES")); }
+    // The sessions of this database waiting on the lock.
+    QStringList esperas()
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("SELECT id FROM information_schema.PROCESSLIST WHERE state LIKE '%lock%'"
+                              " AND db = DATABASE() AND id <> CONNECTION_ID()"));
+        QStringList ids;
+        while (q.next())
+            ids << q.value(0).toString();
+        return ids;
+    }
+    // Ends the sessions waiting on the lock; how many it ended.
+    int derrubaEspera()
+    {
+        const QStringList ids = esperas();
+        for (const QString& id : ids)
+            QSqlQuery(m_db).exec(QStringLiteral("KILL ") + id);
+        return int(ids.size());
+    }
+
+private:
+    QSqlDatabase m_db;
+};
+
+// Runs `step` on each turn of the event loop, every 10 ms, until it returns true.
+inline void aCadaVolta(QObject* context, std::function<bool()> step)
+{
+    auto* t = new QTimer(context);
+    QObject::connect(t, &QTimer::timeout, [t, step] {
+        if (step()) {
+            t->stop();
+            t->deleteLater();
+        }
+    });
+    t->start(10);
+}
+
+// Once a read waits on `trava`: runs `acao` (what the user tries meanwhile), then lets the read go
+// on; with `perde`, ends the waiting session instead each time, until it has been ended twice (a
+// read that loses its connection again once reconnected).
+inline void duranteAEspera(QObject* context, Trava& trava, bool perde, std::function<void()> acao)
+{
+    auto derrubadas = std::make_shared<int>(0);
+    aCadaVolta(context, [&trava, perde, acao = std::move(acao), derrubadas]() mutable {
+        if (trava.esperas().isEmpty())
+            return false;
+        if (acao) {
+            acao();
+            acao = nullptr;
+        }
+        if (!perde) {
+            trava.solta();
+            return true;
+        }
+        *derrubadas += trava.derrubaEspera();
+        return *derrubadas >= 2;
+    });
+}
