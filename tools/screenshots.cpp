@@ -28,6 +28,7 @@
 #include "routes/uDetRota.h"
 #include "routes/uEstoqueRota.h"
 #include "routes/uProdRota.h"
+#include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
@@ -35,11 +36,13 @@
 #include "app/uPrincipal.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 #include <utility>
@@ -128,6 +131,17 @@ QPixmap prestacao(const Sessao& s, int aba)
 {
     TfrmPrestacaoDeContas w(&s.principal);
     w.PageControl1->setCurrentIndex(aba);
+    return foto(w);
+}
+
+// The daily view on the route's last day with something to list.
+QPixmap diarioMovimentado(const Sessao& s)
+{
+    TfrmPrestacaoDeContas w(&s.principal);
+    w.PageControl1->setCurrentIndex(8);
+    const QSet<QDate>& dias = w.settlement->DiasComMovimento;
+    if (!dias.isEmpty())
+        w.CalendarView1->setSelectedDate(*std::max_element(dias.begin(), dias.end()));
     return foto(w);
 }
 
@@ -246,7 +260,7 @@ const struct {
     {"prestacao-estoque", [](const Sessao& s) { return prestacao(s, 5); }},
     {"prestacao-despesas", [](const Sessao& s) { return prestacao(s, 6); }},
     {"prestacao-resultado", [](const Sessao& s) { return prestacao(s, 7); }},
-    {"prestacao-diario", [](const Sessao& s) { return prestacao(s, 8); }},
+    {"prestacao-diario", diarioMovimentado},
     {"cadcliente-lista", [](const Sessao& s) { return cadastro<TfrmCadCliente>(s); }},
     {"cadcliente-detalhes", [](const Sessao& s) { return cadastro<TfrmCadCliente>(s, QStringLiteral("WELLINGTON DA COSTA LIMA")); }},
     {"cadusuario-lista", [](const Sessao& s) { return cadastro<TfrmCadUsuario>(s); }},
