@@ -8,6 +8,8 @@
 // A new screen is one more line in `telas` below.
 
 #include "orders/uNovaVenda.h"
+#include "app/uLogin.h"
+#include "app/uPrincipal.h"
 #include "orders/uPedidoItens.h"
 #include "orders/uPedidos.h"
 #include "platform/db/Connection.h"
@@ -32,8 +34,6 @@
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
-#include "app/uLogin.h"
-#include "app/uPrincipal.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

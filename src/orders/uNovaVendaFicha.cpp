@@ -6,11 +6,11 @@
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
 #include "platform/format/Money.h"
+#include "platform/format/Relogio.h"
 #include "platform/ui/Arquivos.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Prompt.h"
-#include "platform/format/Relogio.h"
 
 #include <QDateTime>
 #include <QLabel>

@@ -3,13 +3,13 @@
 #include "orders/uPedidoItens.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/format/Relogio.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/Screens.h"
 #include "platform/ui/Paineis.h"
-#include "platform/format/Relogio.h"
+#include "platform/ui/Screens.h"
 
 #include <QDate>
 #include <QDateEdit>

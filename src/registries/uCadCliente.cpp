@@ -3,12 +3,12 @@
 #include "platform/db/BackgroundRead.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/format/Relogio.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
-#include "platform/format/Relogio.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "registries/uCadProduto.h"
 
 #include "platform/db/Query.h"
+#include "platform/format/Relogio.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
-#include "platform/format/Relogio.h"
 
 #include <QDate>
 #include <QGridLayout>

@@ -2,13 +2,13 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/format/Relogio.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
-#include "platform/format/Relogio.h"
 
 #include <QDate>
 #include <QFocusEvent>

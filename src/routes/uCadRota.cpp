@@ -1,6 +1,7 @@
 #include "routes/uCadRota.h"
 
 #include "platform/db/Query.h"
+#include "platform/format/Relogio.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Screens.h"
 #include "routes/uDetRota.h"
 #include "routes/uEstoqueRota.h"
-#include "platform/format/Relogio.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -4,6 +4,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/format/Relogio.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DateEdit.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Guard.h"
 #include "settlement/Paineis.h"
 #include "settlement/Settlement.h"
-#include "platform/format/Relogio.h"
 
 #include <QCalendarWidget>
 #include <QColor>
@@ -208,7 +208,7 @@ void TfrmPrestacaoDeContas::mostraTotais()
 void TfrmPrestacaoDeContas::mostraDiario()
 {
     const Settlement& s = *settlement;
-    lblResumoDia->setText(QStringLiteral("RESUMO DO DIA ") + s.DataDiario.toString(QStringLiteral("dd/MM/yyyy")));
+    lblResumoDia->setText(QStringLiteral("RESUMO DO DIA ") + fmt::formatDate(s.DataDiario));
     Label22->setText(contagem(s.qryPed->recordCount()));
     Label23->setText(contagem(s.qryCobDia->recordCount()));
     Label24->setText(contagem(s.qryRepDia->recordCount()));

@@ -3,6 +3,7 @@
 #include "platform/db/Columns.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/format/Format.h"
 #include "platform/ui/Arquivos.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -110,7 +111,7 @@ void TfrmPrestacaoDeContas::btnSalvarClick()
         return;
     m_ultimaDespesa = despesa;
     ui::avisaBreve(this, QStringLiteral("Despesa salva: %1, %2, %3")
-                             .arg(ComboBox1->currentText(), dt1->date().toString(QStringLiteral("dd/MM/yyyy")),
+                             .arg(ComboBox1->currentText(), fmt::formatDate(dt1->date()),
                                   edtVelor->text()));
 }
 

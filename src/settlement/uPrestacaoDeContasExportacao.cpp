@@ -1,11 +1,11 @@
 // Every grid of the window can be taken to a spreadsheet from its context menu.
 #include "platform/db/Dataset.h"
+#include "platform/format/Relogio.h"
 #include "platform/ui/Arquivos.h"
 #include "platform/ui/Csv.h"
 #include "platform/ui/DBGrid.h"
 #include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
-#include "platform/format/Relogio.h"
 
 #include <QDate>
 #include <QTabWidget>

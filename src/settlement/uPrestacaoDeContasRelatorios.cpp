@@ -2,6 +2,7 @@
 // and "Prestaçao de Contas" on their tabs, each previewed before printing.
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/format/Relogio.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "settlement/Settlement.h"
@@ -9,7 +10,6 @@
 #include "settlement/reports/Fichas.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Sessao.h"
-#include "platform/format/Relogio.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/format/Relogio.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Preview.h"
 #include "platform/report/TextRenderer.h"
@@ -14,7 +15,6 @@
 #include "settlement/reports/Fichas.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
-#include "platform/format/Relogio.h"
 
 #include <QApplication>
 #include <QFile>
