@@ -1,7 +1,7 @@
 // Times the customer search of the customer registry (every customer, ordered by name, as the
 // window runs it when it opens) through our layer and the list grid's model, against the same
 // statement run straight on the server (QSqlQuery, every row fetched and every value read); and
-// the opening of the window itself: how soon it shows, how soon its list is in, and the longest
+// the opening of the window itself: how soon its list is in, how soon it shows, and the longest
 // stall of the event loop meanwhile.
 //
 //   bench_cadcliente DBDIR [--database NAME] [--rounds N]
@@ -21,35 +21,6 @@
 using bancada::median;
 using bancada::millisecondsOf;
 
-namespace {
-
-// Calls `painted` once, at the first paint of `window` or of a widget inside it.
-class PrimeiraPintura : public QObject {
-public:
-    PrimeiraPintura(QWidget* window, std::function<void()> painted) : m_window(window), m_painted(std::move(painted))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~PrimeiraPintura() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && m_painted && o->isWidgetType()
-            && static_cast<QWidget*>(o)->window() == m_window) {
-            m_painted();
-            m_painted = nullptr;
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-    std::function<void()> m_painted;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -59,29 +30,23 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     try {
         DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
-        // the window shows, then reads its list while the event loop keeps turning
-        const auto listaLida = [](TfrmCadCliente& w) {
-            if (!QTest::qWaitFor([&] { return w.qryLista->active(); }, 600000))
-                throw db::DbError(QStringLiteral("the list was not read"));
-        };
+        // the window reads its list as it is made, the event loop turning meanwhile, then shows
         bancada::Pausas pausas;
-        QVector<double> mostrada, lida, pausa;
+        QVector<double> lida, mostrada, pausa;
         for (int i = 0; i < 3; ++i) {
             pausas.start();
             QElapsedTimer t;
             t.start();
             TfrmCadCliente w;
-            double pintada = -1;
-            PrimeiraPintura pintura(&w, [&] { pintada = double(t.nsecsElapsed()) / 1e6; });
-            w.show();
-            listaLida(w);
-            mostrada.append(pintada);
             lida.append(double(t.nsecsElapsed()) / 1e6);
+            w.show();
+            if (!QTest::qWaitForWindowExposed(&w))
+                throw db::DbError(QStringLiteral("the window did not show"));
+            mostrada.append(double(t.nsecsElapsed()) / 1e6);
             pausa.append(pausas.stop());
         }
 
         TfrmCadCliente w;
-        listaLida(w);
         const QString statement = w.qryLista->sql.join(QLatin1Char('\n'));
         out << w.qryLista->recordCount() << " customers listed (" << w.Label10->text() << "), "
             << w.DBGrid1->model()->rowCount() << " grid rows" << Qt::endl;
@@ -98,9 +63,9 @@ int main(int argc, char** argv)
         out << QString::asprintf("customer search:  %.2f ms (median of %d)\n", l, o.rounds)
             << QString::asprintf("server, raw:      %.2f ms (median of %d)\n", r, o.rounds)
             << QString::asprintf("ratio:            %.2f (target 1.50)\n", l / r)
-            << QString::asprintf("opening the window: first painted at %.2f ms, list read at %.2f ms, longest stall %.2f ms"
+            << QString::asprintf("opening the window: list read at %.2f ms, shown at %.2f ms, longest stall %.2f ms"
                                  " (medians of 3)\n",
-                                 median(mostrada), median(lida), median(pausa));
+                                 median(lida), median(mostrada), median(pausa));
         delete DataModule1;
         return l / r <= 1.5 ? 0 : 1;
     } catch (const db::DbError& e) {

@@ -84,6 +84,7 @@ TfrmCadCliente::TfrmCadCliente(QWidget* parent)
     iniciaCadastro();
 
     ui::guarded([this] {
+        db::BackgroundReads leitura;
         qryVendedor->open();
         qryVendedor->locate(QStringLiteral("id"), 0);
         DBLookupComboBox1->setKeyValue(0);
@@ -193,8 +194,8 @@ void TfrmCadCliente::montaPesquisa()
             [this](const QPoint& p) { PopupMenu2->popup(DBGrid1->viewport()->mapToGlobal(p)); });
 }
 
-// A search the user asks for may list every customer, many: the rows come in the background and
-// the window stays painted. The one run while the window is made reads them here.
+// A search may list every customer, many: the rows come in the background and the windows stay
+// painted, the one opening over its opener included.
 void TfrmCadCliente::btnPesquisarClick()
 {
     db::BackgroundReads leitura;

@@ -90,12 +90,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
     work->setContentsMargins(2, 2, 2, 2);
     work->addWidget(PageControl1);
 
-    // a click reads the rows in the background, the window repainting meanwhile; the search run
-    // while the window is made or while the route list closes reads them here, as those expect
-    connect(btnPesquisar, &QToolButton::clicked, this, [this] {
-        db::BackgroundReads leituras;
-        btnPesquisarClick();
-    });
+    connect(btnPesquisar, &QToolButton::clicked, this, [this] { btnPesquisarClick(); });
     connect(DBLookupComboBox1, &ui::DBLookupComboBox::closeUp, this, [this] { btnPesquisarClick(); });
     connect(btnSair, &QToolButton::clicked, this, &QDialog::reject);
     connect(settlement, &Settlement::etapaConcluida, this, &TfrmPrestacaoDeContas::mostraTotais);
@@ -166,15 +161,21 @@ void TfrmPrestacaoDeContas::FormCreate()
     CalendarView1->setSelectedDate(relogio::hoje());
     mostraTotais();
     ui::guarded([this] {
+        db::BackgroundReads leituras;
         settlement->AbreLista();
         DBLookupComboBox1->setKeyValue(settlement->qryLista->value(QStringLiteral("cod")));
         settlement->Pesquisar();
     });
 }
 
+// A big route's rows take a while: they are read in the background, and the windows, the one
+// opening over the main window included, keep repainting meanwhile.
 void TfrmPrestacaoDeContas::btnPesquisarClick()
 {
-    ui::guarded([this] { settlement->Pesquisar(); });
+    ui::guarded([this] {
+        db::BackgroundReads leituras;
+        settlement->Pesquisar();
+    });
 }
 
 // Every figure of the tabs, from the totals as the steps have left them.

@@ -473,9 +473,8 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&f));
         f.btnNovo->click();
         bool aberta = false;
-        QTimer::singleShot(0, [&] {
-            TfrmCadCliente& c = *frmCadCliente;
-            aberta = c.isVisible() && c.parentWidget() == &f;
+        entrada::naJanela<TfrmCadCliente>([&](TfrmCadCliente& c) {
+            aberta = frmCadCliente == &c && c.parentWidget() == &f;
             c.btnNovo->click();
             digita(c.edtNome, "zulmira costa");
             c.edtContato1->setFocus();

@@ -1,6 +1,7 @@
 #include "Pesquisa.h"
 #include "RotaSul.h"
 #include "TestDb.h"
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
@@ -139,8 +140,8 @@ private Q_SLOTS:
                      qPrintable(progresso.pintados.join(" | ")));
     }
 
-    // "Imprimir" clicked while the search lets the window handle input prints once the search has
-    // ended: the finished search of the route its header names.
+    // "Imprimir" clicked while the search lets the window handle input (between its reads) prints
+    // once the search has ended: the finished search of the route its header names.
     void reportDuringASearchPrintsTheFinishedSearch_data()
     {
         QTest::addColumn<QString>("controle");
@@ -161,7 +162,7 @@ private Q_SLOTS:
         int impressosDurante = -1;
         QTimer durante;
         connect(&durante, &QTimer::timeout, &w, [&] {
-            if (!w.settlement->ocupado() || impressosDurante >= 0)
+            if (!w.settlement->ocupado() || db::BackgroundReads::reading() || impressosDurante >= 0)
                 return;
             QTabBar* abas = w.PageControl1->tabBar();
             QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(aba).center());

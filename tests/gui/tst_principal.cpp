@@ -1,4 +1,6 @@
+#include "Entrada.h"
 #include "TestDb.h"
+#include "Trava.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DBGrid.h"
@@ -41,6 +43,23 @@ public:
     QLineEdit* edtNome;
 };
 TfrmTeste* frmTeste = nullptr;
+
+// Counts the paint events of one widget.
+class ContaPinturas : public QObject {
+public:
+    ContaPinturas(QWidget* w, int* pinturas) : m_pinturas(pinturas) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++*m_pinturas;
+        return false;
+    }
+
+private:
+    int* m_pinturas;
+};
 
 struct Linha {
     QString nome;
@@ -317,18 +336,73 @@ private Q_SLOTS:
         QFETCH(QString, titulo);
         abre("ADMIN", "admin");
         QString vista;
-        QTimer::singleShot(0, [&] {
-            auto* tela = qobject_cast<TfrmModelo*>(QApplication::activeModalWidget());
-            QVERIFY(tela);
-            vista = tela->windowTitle();
-            tela->findChild<QAbstractButton*>("btnSair")->click();
-            QCOMPARE(tela->parentWidget(), principal.get());
-            QVERIFY(frmCadUsuario == tela || frmCadCliente == tela || frmCadProduto == tela || frmCadVeiculo == tela
-                    || frmManutencaoCadastro == tela);
+        entrada::naJanela<TfrmModelo>([&](TfrmModelo& tela) {
+            vista = tela.windowTitle();
+            tela.findChild<QAbstractButton*>("btnSair")->click();
+            QCOMPARE(tela.parentWidget(), principal.get());
+            QVERIFY(frmCadUsuario == &tela || frmCadCliente == &tela || frmCadProduto == &tela
+                    || frmCadVeiculo == &tela || frmManutencaoCadastro == &tela);
         });
         QTest::mouseClick(principal->findChild<ui::GlowButton*>(botao), Qt::LeftButton);
         QCOMPARE(vista, titulo);
         QVERIFY(!frmCadUsuario && !frmCadCliente && !frmCadProduto && !frmCadVeiculo && !frmManutencaoCadastro);
+    }
+
+    // A screen that reads many rows as it opens reads them in the background: the main window
+    // goes on repainting meanwhile, and the screen shows once its rows are in.
+    void aScreenReadsItsRowsWhileTheMainWindowRepaints_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("Prestação de Contas") << "AdvGlowButton3" << "rotas" << "DBLookupComboBox1";
+        QTest::newRow("Clientes") << "btnCadCliente" << "clientes" << "DBGrid1";
+    }
+    void aScreenReadsItsRowsWhileTheMainWindowRepaints()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, tabela);
+        QFETCH(QString, lista);
+        testdb::exec("insert into clientes (id, nome, rua, numero, bairro, cidade, estado, complemento, contato1, obs,"
+                     " idRef, dataCadastro, ativo) values (1, 'ANA', 'RUA A', '1', 'CENTRO', 'PATOS', 'PB', '', '', '',"
+                     " 3, now(), 1)");
+        abre("ADMIN", "admin");
+        QVERIFY(entrada::ativa(principal.get()));
+        int pinturas = 0;
+        ContaPinturas conta(principal.get(), &pinturas);
+        bool pintouNaEspera = false, semTelaNaEspera = false;
+        {
+            Trava trava(tabela);
+            int voltas = 0;
+            aCadaVolta(principal.get(), [&] {
+                if (trava.esperas().isEmpty())
+                    return false;
+                if (voltas++ == 0) {
+                    pinturas = 0;
+                    principal->update();
+                    return false;
+                }
+                if (pinturas == 0 && voltas < 300)
+                    return false;
+                pintouNaEspera = pinturas > 0;
+                semTelaNaEspera = !QApplication::activeModalWidget();
+                trava.solta();
+                return true;
+            });
+            int linhas = 0;
+            entrada::naJanela<TfrmModelo>([&](TfrmModelo& tela) {
+                QWidget* w = tela.findChild<QWidget*>(lista);
+                if (auto* combo = qobject_cast<QComboBox*>(w))
+                    linhas = combo->count();
+                else if (auto* grade = qobject_cast<QAbstractItemView*>(w))
+                    linhas = grade->model()->rowCount();
+                tela.findChild<QAbstractButton*>("btnSair")->click();
+            });
+            QTest::mouseClick(principal->findChild<ui::GlowButton*>(botao), Qt::LeftButton);
+            QVERIFY(pintouNaEspera);
+            QVERIFY(semTelaNaEspera);
+            QVERIFY(linhas > 0);
+        }
     }
 
     void aScreenOpenedTwiceIsFresh()
@@ -356,9 +430,9 @@ private:
     template <class Screen> void abreELeva(QAbstractButton* botao, Screen*& global)
     {
         bool aberta = false;
-        QTimer::singleShot(0, [&] {
-            aberta = global && global->isVisible() && global->parentWidget() == principal.get();
-            global->btnSair->click();
+        entrada::naJanela<Screen>([&](Screen& tela) {
+            aberta = global == &tela && tela.parentWidget() == principal.get();
+            tela.btnSair->click();
         });
         QTest::mouseClick(botao, Qt::LeftButton);
         QVERIFY(aberta);

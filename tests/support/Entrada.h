@@ -2,10 +2,13 @@
 // What a user does with the mouse and keyboard, sent as real events so that Qt delivers them in
 // its own order (a combo's list closes before the choice is reported, a double click follows a
 // press and a release). Tests choose and click through these, never by emitting signals.
+#include "Volta.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -15,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
+#include <functional>
 
 namespace entrada {
 
@@ -34,7 +38,12 @@ inline bool abreLista(QComboBox* combo)
     if (!ativa(combo))
         return false;
     QTest::mouseClick(combo, Qt::LeftButton);
-    return QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 2000);
+    if (!QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 2000))
+        return false;
+    // the window system's news of the opening (the list's window made active) is taken in before
+    // the next key, as it is between a user's click and key
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // Opens the list, moves to `texto` with the arrow keys and presses Enter.
@@ -132,6 +141,23 @@ inline void aceitaAoSalvar(QString* proposto)
             return;
         *proposto = dialogo->selectedFiles().value(0);
         QTest::keyClick(dialogo, Qt::Key_Return);
+    });
+}
+
+// Runs `passo` on the modal window of type Screen that the next action opens, once it is up:
+// shown and the one taking input. A window may read its rows in the background while it is being
+// made, the event loop turning meanwhile, so a plain zero timer could fire before it exists.
+// Gives up after 20 s (the test's own checks then fail).
+template <class Screen> void naJanela(std::function<void(Screen&)> passo)
+{
+    QElapsedTimer desde;
+    desde.start();
+    aCadaVolta(qApp, [desde, passo = std::move(passo)] {
+        auto* tela = qobject_cast<Screen*>(QApplication::activeModalWidget());
+        const bool pronta = tela && tela->isVisible();
+        if (pronta)
+            passo(*tela);
+        return pronta || desde.elapsed() > 20000;
     });
 }
 

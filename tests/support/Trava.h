@@ -1,11 +1,11 @@
 #pragma once
 // Holding a read up on the server, to act while its rows are on their way.
+#include "Volta.h"
 #include "platform/db/Connection.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -47,19 +47,6 @@ public:
 private:
     QSqlDatabase m_db;
 };
-
-// Runs `step` on each turn of the event loop, every 10 ms, until it returns true.
-inline void aCadaVolta(QObject* context, std::function<bool()> step)
-{
-    auto* t = new QTimer(context);
-    QObject::connect(t, &QTimer::timeout, [t, step] {
-        if (step()) {
-            t->stop();
-            t->deleteLater();
-        }
-    });
-    t->start(10);
-}
 
 // Once a read waits on `trava`: runs `acao` (what the user tries meanwhile), then lets the read go
 // on; with `perde`, ends the waiting session instead each time, until it has been ended twice (a

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QThread>
@@ -17,7 +19,7 @@ namespace {
 // GUI thread only: the scopes alive, whether a read is under way, and the worker with the object
 // that lives on it.
 int scopes = 0;
-bool reading = false;
+bool underWay = false;
 QThread* worker = nullptr;
 QObject* onWorker = nullptr;
 
@@ -87,8 +89,13 @@ BackgroundReads::~BackgroundReads()
 
 bool BackgroundReads::wanted(const QString& connection)
 {
-    return scopes > 0 && !reading && onGuiThread()
+    return scopes > 0 && !underWay && onGuiThread()
            && (connection.isEmpty() || connection == defaultConnectionName()) && !inTransaction(connection);
+}
+
+bool BackgroundReads::reading()
+{
+    return underWay;
 }
 
 void BackgroundReads::run(const std::function<void(const QString& connection)>& read)
@@ -100,7 +107,7 @@ void BackgroundReads::run(const std::function<void(const QString& connection)>& 
         onWorker = new QObject;
         onWorker->moveToThread(worker);
     }
-    QScopedValueRollback<bool> busy(reading, true);
+    QScopedValueRollback<bool> busy(underWay, true);
     QEventLoop loop;
     std::exception_ptr failure;
     bool done = false;
@@ -122,10 +129,15 @@ void BackgroundReads::run(const std::function<void(const QString& connection)>& 
     });
     {
         SemEntrada semEntrada;
+        const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (cursor) // what was clicked answers at once, though the rows take a while
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         // the program quitting ends every event loop: the read is still waited for
         do
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         while (!done);
+        if (cursor)
+            QGuiApplication::restoreOverrideCursor();
     }
     if (failure)
         std::rethrow_exception(failure);

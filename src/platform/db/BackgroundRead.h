@@ -6,10 +6,10 @@ namespace db {
 
 // While one lives on the GUI thread, a query that reads on the shared connection outside a
 // transaction has its rows read by a worker thread over a connection of its own (the shared one's
-// settings), and the event loop keeps repainting the windows until the rows are in. Keys and
-// mouse from the window system wait until then (any sent straight to a widget are dropped), so
-// no second action starts in the middle. Only for reads that need nothing of the shared connection's
-// session (temporary tables, LAST_INSERT_ID, locks).
+// settings), and the event loop keeps repainting the windows, under the busy pointer, until the
+// rows are in. Keys and mouse from the window system wait until then (any sent straight to a
+// widget are dropped), so no second action starts in the middle. Only for reads that need nothing
+// of the shared connection's session (temporary tables, LAST_INSERT_ID, locks).
 class BackgroundReads {
 public:
     BackgroundReads();
@@ -19,6 +19,8 @@ public:
 
     // Whether a read on `connection` goes to the worker now.
     static bool wanted(const QString& connection);
+    // Whether a read is under way on the worker: input waits meanwhile.
+    static bool reading();
     // Runs `read` on the worker with the name of the worker's connection; returns when it has
     // ended, throwing what it threw.
     static void run(const std::function<void(const QString& connection)>& read);
