@@ -271,15 +271,12 @@ void TfrmNovaVenda::montaItens(QWidget* area)
 
 void TfrmNovaVenda::ligaEventos()
 {
-    const auto clique = [this](QAbstractButton* b, void (TfrmNovaVenda::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, ui::guard([this, handler] { (this->*handler)(); }));
-    };
-    clique(btnNovo, &TfrmNovaVenda::btnNovoClick);
-    clique(btnAlterar, &TfrmNovaVenda::btnAlterarClick);
-    clique(btnSalvar, &TfrmNovaVenda::btnSalvarClick);
-    clique(btnCancelar, &TfrmNovaVenda::btnCancelarClick);
-    clique(btnInserir, &TfrmNovaVenda::btnInserirClick);
-    clique(btnAtualizar, &TfrmNovaVenda::btnAtualizarClick);
+    ui::onClick(btnNovo, this, &TfrmNovaVenda::btnNovoClick);
+    ui::onClick(btnAlterar, this, &TfrmNovaVenda::btnAlterarClick);
+    ui::onClick(btnSalvar, this, &TfrmNovaVenda::btnSalvarClick);
+    ui::onClick(btnCancelar, this, &TfrmNovaVenda::btnCancelarClick);
+    ui::onClick(btnInserir, this, &TfrmNovaVenda::btnInserirClick);
+    ui::onClick(btnAtualizar, this, &TfrmNovaVenda::btnAtualizarClick);
     connect(AdvGlowButton1, &QAbstractButton::clicked, this, ui::guard([this] { ui::openScreen(this, frmCadCliente); }));
     connect(btnSair, &QAbstractButton::clicked, this, [this] { close(); });
     connect(Excluir1, &QAction::triggered, this, ui::guard([this] { Excluir1Click(); }));
@@ -338,9 +335,15 @@ bool TfrmNovaVenda::FormKeyDown(QKeyEvent* e)
             close();
         return true;
     }
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     // Enter in the quantity inserts; the insert then says where the focus goes
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && edtQt->hasFocus()) {
+    if (enter && edtQt->hasFocus()) {
         ui::guarded([this] { btnInserirClick(); });
+        return true;
+    }
+    // from the customer on to the product: the two buttons beside the customer are for the mouse
+    if (enter && DBLookupComboBox2->hasFocus() && DBLookupComboBox1->isEnabled()) {
+        DBLookupComboBox1->setFocus(Qt::TabFocusReason);
         return true;
     }
     return TfrmModelo::FormKeyDown(e);

@@ -135,16 +135,13 @@ QStringList TfrmCadastro::sqlDoRegistro(const QString& id) const
 
 void TfrmCadastro::iniciaCadastro()
 {
-    const auto clique = [this](QAbstractButton* b, void (TfrmCadastro::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, ui::guard([this, handler] { (this->*handler)(); }));
-    };
-    clique(btnNovo, &TfrmCadastro::btnNovoClick);
-    clique(btnAlterar, &TfrmCadastro::btnAlterarClick);
-    clique(btnSalvar, &TfrmCadastro::btnSalvarClick);
-    clique(btnCancelar, &TfrmCadastro::btnCancelarClick);
-    clique(btnExcluir, &TfrmCadastro::btnExcluirClick);
-    clique(btnSair, &TfrmCadastro::btnSairClick);
-    clique(btnPesquisar, &TfrmCadastro::btnPesquisarClick);
+    ui::onClick(btnNovo, this, &TfrmCadastro::btnNovoClick);
+    ui::onClick(btnAlterar, this, &TfrmCadastro::btnAlterarClick);
+    ui::onClick(btnSalvar, this, &TfrmCadastro::btnSalvarClick);
+    ui::onClick(btnCancelar, this, &TfrmCadastro::btnCancelarClick);
+    ui::onClick(btnExcluir, this, &TfrmCadastro::btnExcluirClick);
+    ui::onClick(btnSair, this, &TfrmCadastro::btnSairClick);
+    ui::onClick(btnPesquisar, this, &TfrmCadastro::btnPesquisarClick);
     if (m_enterCarrega)
         connect(DBGrid1, &ui::DBGrid::activated, this, ui::guard([this] { DBGrid1DblClick(); }));
     else

@@ -389,6 +389,9 @@ private Q_SLOTS:
         QVERIFY(!f.DBLookupComboBox2->view()->isVisible());
         QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox2);
         QCOMPARE(f.lblApelido->text(), "DORINHA");
+        // Enter goes on to the product, past the two buttons beside the customer
+        QTest::keyClick(f.DBLookupComboBox2, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
 
         QCOMPARE(ui::avisoBreve(&f), QString());
         QTest::mouseClick(f.btnSalvar, Qt::LeftButton);

@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompt.h"
 
+#include <QAbstractButton>
 #include <exception>
 #include <utility>
 
@@ -27,6 +28,12 @@ template <class F> bool guarded(F&& action)
 template <class F> auto guard(F action)
 {
     return [action = std::move(action)](auto&&...) { guarded(action); };
+}
+
+// Wires a click on `button` to `handler` of `window`, guarded.
+template <class Window> void onClick(QAbstractButton* button, Window* window, void (Window::*handler)())
+{
+    QObject::connect(button, &QAbstractButton::clicked, window, guard([window, handler] { (window->*handler)(); }));
 }
 
 } // namespace ui
