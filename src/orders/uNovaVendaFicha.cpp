@@ -68,6 +68,9 @@ void TfrmNovaVenda::btnNovoClick()
     }
     NumID = tblPedido->asInt(QStringLiteral("id"));
     AbreFicha();
+    // the clerk types the number of the paper sheet over the one proposed, or takes it with Enter
+    DBEdit1->setFocus(Qt::TabFocusReason);
+    DBEdit1->selectAll();
 }
 
 void TfrmNovaVenda::AbreFicha()

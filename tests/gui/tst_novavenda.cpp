@@ -144,6 +144,34 @@ private Q_SLOTS:
         QVERIFY(f.isVisible());
     }
 
+    // After "Novo" the proposed sheet number is selected in FICHA: what is typed replaces it, and
+    // Enter takes it as it is.
+    void theProposedNumberIsTypedOver_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("ficha");
+        QTest::newRow("typed over") << "77" << "77";
+        QTest::newRow("taken with Enter") << "" << "00";
+    }
+    void theProposedNumberIsTypedOver()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, ficha);
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::ativa(&f));
+        QTest::mouseClick(f.btnNovo, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), f.DBEdit1);
+        QTest::keyClicks(f.DBEdit1, digitado);
+        QTest::keyClick(f.DBEdit1, Qt::Key_Return);
+        QCOMPARE(f.DBEdit1->text(), ficha);
+        QCOMPARE(QApplication::focusWidget(), f.DBEdit2);
+        QTest::mouseClick(f.btnSalvar, Qt::LeftButton);
+        QCOMPARE(testdb::scalar(QStringLiteral("select ficha from pedidocliente where id=%1").arg(uNovaVenda::NumID))
+                     .toString(),
+                 ficha);
+    }
+
     void itemsMergeByProductAndTotalsFollow()
     {
         PromptRecorder rec;
