@@ -1,7 +1,6 @@
 #include "receivables/ContasReceber.h"
 
 #include "data/Codigos.h"
-#include "orders/uPedidos.h"
 #include "platform/db/Query.h"
 
 namespace receber {
@@ -27,6 +26,12 @@ QStringList sqlForma()
     for (int cod = 0; cod < formas.size(); ++cod)
         sql << QStringLiteral("when %1 then '%2'").arg(cod).arg(formas.at(cod));
     return sql << "else '' end forma";
+}
+
+void emDinheiro(db::Query* q, std::initializer_list<const char*> campos)
+{
+    for (const char* campo : campos)
+        q->setDisplayFormat(QLatin1String(campo), QStringLiteral("##,##0.00"));
 }
 
 } // namespace
@@ -81,49 +86,52 @@ ContasReceber::ContasReceber(QObject* parent)
 
 QStringList ContasReceber::sqlAbertas(const Filtro& filtro, Ordem ordem)
 {
-    // the sheets with their values, narrowed before they are summed
-    QStringList fichas = uPedidos::sqlFichasComValor() << "WHERE (1=1)";
-    if (filtro.vendedor > 0)
-        fichas << "and pedidocliente.idRef=" + QString::number(filtro.vendedor);
-    if (filtro.rota > 0)
-        fichas << "and pedidocliente.rota=" + QString::number(filtro.rota);
-    if (filtro.cliente > 0)
-        fichas << "and pedidocliente.idCliente=" + QString::number(filtro.cliente);
-    if (!filtro.cidade.isEmpty())
-        fichas << "and clientes.cidade=:cidade";
-    if (!filtro.nome.isEmpty())
-        fichas << "and clientes.nome like :nome";
-    fichas << "group by estoqueficha.idPedido";
-
     const QString pago = QStringLiteral("coalesce(e.pago,0)");
     const QString desconto = QStringLiteral("coalesce(e.desconto,0)");
-    const QString saldo = QStringLiteral("(f.valor1 - %1 - %2)").arg(pago, desconto);
-    const QString atraso = QStringLiteral("greatest(datediff(:hoje, f.vencimento), 0)");
-    QStringList sql{"select f.id, f.ficha, f.emissao, f.vencimento, f.idCliente, f.nome, f.vendedor, f.idRef, f.rota",
+    const QString saldo = QStringLiteral("(v.valor - %1 - %2)").arg(pago, desconto);
+    const QString atraso = QStringLiteral("greatest(datediff(:hoje, pedidocliente.vencimento), 0)");
+    QStringList sql{"select pedidocliente.id, pedidocliente.ficha, pedidocliente.emissao, pedidocliente.vencimento",
+                    ",pedidocliente.idCliente, clientes.nome, usuarios.nome vendedor, pedidocliente.idRef, pedidocliente.rota",
                     ",rotas.rota nomeRota, clientes.cidade, clientes.estado, clientes.bairro",
                     ",concat(clientes.rua,', ', clientes.numero) endereco, clientes.contato1",
-                    ",f.valor1 valor, " + pago + " pago, " + desconto + " desconto",
+                    ",v.valor, " + pago + " pago, " + desconto + " desconto",
                     ",round(" + saldo + ", 2) saldo",
                     ",u.resta restaRota, u.data ultimoPagamento, u.prestouconta ultimoValor",
                     "," + atraso + " atraso",
                     ","};
+    // Each sheet's value and payments are summed apart, only for the sheets chosen: grouping the
+    // sheets whole with their customers' columns took minutes on a company's 300,000 sheets.
     sql << sqlFaixa(atraso)
         << ",case when abs(round(u.resta - " + saldo + ", 2)) > 0.01 then 'SIM' else '' end diverge"
-        << "from (" << fichas << ") f"
-        << "inner join clientes on clientes.id = f.idCliente"
-        << "inner join rotas on rotas.id = f.rota"
+        << "from pedidocliente"
+        << "inner join clientes on clientes.id = pedidocliente.idCliente"
+        << "inner join usuarios on usuarios.id = pedidocliente.idRef"
+        << "inner join rotas on rotas.id = pedidocliente.rota"
+        << "inner join (select idPedido, sum(estoqueficha.preco*estoqueficha.qnt) valor from estoqueficha"
+        << "  group by idPedido) v on v.idPedido = pedidocliente.id"
         << "left join (select idPedido, sum(prestouconta) pago, sum(comissao) desconto, max(id) ultimo"
-        << "  from prestacaoconta group by idPedido) e on e.idPedido = f.id"
+        << "  from prestacaoconta group by idPedido) e on e.idPedido = pedidocliente.id"
         << "left join prestacaoconta u on u.id = e.ultimo"
-        // half a cent either way is no debt
-        << "having (saldo > 0 or round(restaRota, 2) > 0)";
+        << "where (1=1)";
+    if (filtro.vendedor > 0)
+        sql << "and pedidocliente.idRef=" + QString::number(filtro.vendedor);
+    if (filtro.rota > 0)
+        sql << "and pedidocliente.rota=" + QString::number(filtro.rota);
+    if (filtro.cliente > 0)
+        sql << "and pedidocliente.idCliente=" + QString::number(filtro.cliente);
+    if (!filtro.cidade.isEmpty())
+        sql << "and clientes.cidade=:cidade";
+    if (!filtro.nome.isEmpty())
+        sql << "and clientes.nome like :nome";
+    // half a cent either way is no debt
+    sql << "having (saldo > 0 or round(restaRota, 2) > 0)";
     if (filtro.faixa >= 0)
         sql << "and faixa=:faixa";
     if (ordem == Ordem::PorRua)
         sql << "order by clientes.cidade, clientes.bairro, clientes.rua, cast(clientes.numero as UNSIGNED),"
-               " clientes.numero, f.nome, f.vencimento, f.id";
+               " clientes.numero, clientes.nome, pedidocliente.vencimento, pedidocliente.id";
     else
-        sql << "order by f.nome, f.idCliente, f.vencimento, f.id";
+        sql << "order by clientes.nome, pedidocliente.idCliente, pedidocliente.vencimento, pedidocliente.id";
     return sql;
 }
 
@@ -141,9 +149,7 @@ void ContasReceber::Pesquisar(const Filtro& filtro, Ordem ordem)
         qryAbertas->param(QStringLiteral("faixa")) = nomeDaFaixa(filtro.faixa);
     try {
         qryAbertas->open();
-        qryAbertas->setDisplayFormat(QStringLiteral("valor"), QStringLiteral("##,##0.00"));
-        for (const char* campo : {"pago", "desconto", "saldo", "restaRota", "ultimoValor"})
-            qryAbertas->setDisplayFormat(QLatin1String(campo), QStringLiteral("##,##0.00"));
+        emDinheiro(qryAbertas, {"valor", "pago", "desconto", "saldo", "restaRota", "ultimoValor"});
         soma();
     } catch (...) {
         qryAbertas->close();
@@ -190,8 +196,7 @@ void ContasReceber::Historico(qint64 cliente)
                         << "where pedidocliente.idCliente=" + QString::number(cliente)
                         << "order by prestacaoconta.id desc";
     qryHistorico->open();
-    for (const char* campo : {"prestouconta", "comissao", "resta"})
-        qryHistorico->setDisplayFormat(QLatin1String(campo), QStringLiteral("##,##0.00"));
+    emDinheiro(qryHistorico, {"prestouconta", "comissao", "resta"});
 }
 
 } // namespace receber

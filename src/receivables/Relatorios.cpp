@@ -150,7 +150,7 @@ bool RelacaoContas(ContasReceber& contas, const relatorios::Cabecalho& c, QWidge
                          rr.printLeft(5, 1, QStringLiteral("CLIENTE"), negrito17);
                          rr.printLeft(5, 30, QStringLiteral("CIDADE"), negrito17);
                          rr.printLeft(5, 47, QStringLiteral("FICHA"), negrito17);
-                         rr.printLeft(5, 52, QStringLiteral("VENCIMENTO"), negrito17);
+                         rr.printLeft(5, 53, QStringLiteral("VENCIMENTO"), negrito17);
                          rr.printRight(5, 66, QStringLiteral("DIAS"), negrito17);
                          rr.printRight(5, 77, QStringLiteral("VALOR"), negrito17);
                          rr.printRight(5, 94, QStringLiteral("A RECEBER"), negrito17);
@@ -164,12 +164,12 @@ bool RelacaoContas(ContasReceber& contas, const relatorios::Cabecalho& c, QWidge
         r.printLeft(linha, 1, q.asString(QStringLiteral("nome")).left(38), cpi17);
         r.printLeft(linha, 30, q.asString(QStringLiteral("cidade")).left(22), cpi17);
         r.printLeft(linha, 47, q.asString(QStringLiteral("ficha")), cpi17);
-        r.printLeft(linha, 52, fmt::formatDate(q.value(QStringLiteral("vencimento")).toDate()), cpi17);
+        r.printLeft(linha, 53, fmt::formatDate(q.value(QStringLiteral("vencimento")).toDate()), cpi17);
         r.printRight(linha, 66, q.asString(QStringLiteral("atraso")), cpi17);
         r.printRight(linha, 77, q.displayText(QStringLiteral("valor")), cpi17);
         r.printRight(linha, 94, q.displayText(QStringLiteral("saldo")), cpi17);
         if (!q.asString(QStringLiteral("diverge")).isEmpty())
-            r.printLeft(linha, 95, QStringLiteral("*"), negrito17);
+            r.printLeft(linha, 96, QStringLiteral("*"), negrito17);
         linha += 1;
     }
     reserva(r, quantasFaixas + 5, inicio);

@@ -54,7 +54,7 @@ TfrmContasReceber::TfrmContasReceber(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmContasReceber"));
     setWindowTitle(QStringLiteral("CONTAS A RECEBER"));
-    setFixedSize(1180, 660);
+    setFixedSize(1260, 660);
 
     qryVendedores = lista(this, "qryVendedores",
                           {"select 0 id, 'TODOS' nome", "union all",
@@ -119,19 +119,20 @@ void TfrmContasReceber::montaBarra()
     btnPesquisar = paineis::botao(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), ImagensHot.value(5));
     dblVendedor = nomeado(new ui::DBLookupComboBox, "dblVendedor");
     dblVendedor->setListSource(qryVendedores, QStringLiteral("id"), QStringLiteral("nome"));
-    dblVendedor->setMinimumWidth(180);
+    dblVendedor->setFixedWidth(190);
     dblRota = nomeado(new ui::DBLookupComboBox, "dblRota");
     dblRota->setListSource(qryRotas, QStringLiteral("cod"), QStringLiteral("vendedor"));
-    dblRota->setMinimumWidth(220);
+    dblRota->setFixedWidth(250);
     cboCidade = nomeado(new QComboBox, "cboCidade");
     cboCidade->addItem(QStringLiteral("TODAS"));
-    cboCidade->setMinimumWidth(140);
+    cboCidade->setFixedWidth(150);
     cboFaixa = nomeado(new QComboBox, "cboFaixa");
     cboFaixa->addItem(QStringLiteral("TODAS"));
     cboFaixa->addItems(receber::nomesDasFaixas());
+    cboFaixa->setFixedWidth(130);
     edtCliente = nomeado(new QLineEdit, "edtCliente");
     ui::upperCaseWhileTyping(edtCliente);
-    edtCliente->setMinimumWidth(170);
+    edtCliente->setFixedWidth(160);
     btnImprimir = paineis::botao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"), ImagensHot.value(7));
     btnRoteiro = paineis::botao(QStringLiteral("btnRoteiro"), QStringLiteral("Roteiro"), ImagensHot.value(7));
     btnRoteiro->setToolTip(QStringLiteral("Roteiro de Cobrança do vendedor ou da rota escolhida"));
@@ -315,12 +316,14 @@ void TfrmContasReceber::dblRotaFichasCloseUp()
 
 void TfrmContasReceber::mostraFichas()
 {
+    // nothing to count until a route is chosen
+    const bool verificada = fichas->memFaltando->active();
     const receber::ContagemFichas& c = fichas->contagem;
     lblIntervalo->setText(fichas->primeira < 0 ? QString()
                                                : contagem(fichas->primeira) + QStringLiteral(" A ") + contagem(fichas->ultima));
-    lblFaltando->setText(contagem(c.faltando));
-    lblRepetidas->setText(contagem(c.repetidas));
-    lblNaoNumericas->setText(contagem(c.naoNumericas));
+    lblFaltando->setText(verificada ? contagem(c.faltando) : QString());
+    lblRepetidas->setText(verificada ? contagem(c.repetidas) : QString());
+    lblNaoNumericas->setText(verificada ? contagem(c.naoNumericas) : QString());
     fichas->memFaltando->setDisplayFormat(QStringLiteral("de"), QStringLiteral("00"));
     fichas->memFaltando->setDisplayFormat(QStringLiteral("ate"), QStringLiteral("00"));
 }

@@ -244,11 +244,12 @@ private Q_SLOTS:
         c.hoje = QDate(2026, 4, 30);
         c.Pesquisar({.vendedor = 2});
         const QStringList linhas = impresso([&] { return receber::RelacaoContas(c, {"VENDEDOR: JOÃO", "MARIA", {}}, nullptr); });
-        QVERIFY(linhas.contains("ANA SOUZA ITABUNA 04 30/03/2026 31 50,00 30,00 *"));
-        QVERIFY(linhas.contains("ANA SOUZA ITABUNA 08 29/01/2026 91 70,00 40,00"));
+        const QString todas = linhas.join('\n');
+        QVERIFY2(linhas.contains("ANA SOUZA ITABUNA 04 30/03/2026 31 50,00 30,00 *"), qPrintable(todas));
+        QVERIFY2(linhas.contains("ANA SOUZA ITABUNA 08 29/01/2026 91 70,00 40,00"), qPrintable(todas));
         for (const char* total : {"A VENCER 2 110,00", "1 A 30 DIAS 2 115,00", "31 A 60 DIAS 1 30,00",
                                   "61 A 90 DIAS 2 0,01", "MAIS DE 90 DIAS 2 55,00", "TOTAL A RECEBER 9 310,01"})
-            QVERIFY2(linhas.contains(QString::fromUtf8(total)), total);
+            QVERIFY2(linhas.contains(QString::fromUtf8(total)), qPrintable(todas));
 
         // nothing owed: a message, nothing printed
         PromptRecorder rec;

@@ -200,7 +200,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("linhas");
         QTest::newRow("list of a seller by name, spreadsheet")
             << QStringList{"--relatorio", "receber", "--vendedor", "maria vendedora", "--formato", "csv"}
-            << QStringList{"\uFEFFCLIENTE;CIDADE;BAIRRO;TELEFONE;VENDEDOR;ROTA;FICHA;EMISSÃO;VENCIMENTO;VALOR;PAGO;DESCONTO;"
+            << QStringList{"CLIENTE;CIDADE;BAIRRO;TELEFONE;VENDEDOR;ROTA;FICHA;EMISSÃO;VENCIMENTO;VALOR;PAGO;DESCONTO;"
                            "A RECEBER;DIAS;FAIXA;RESTA NA ROTA;DIVERGE",
                            "JOSÉ D'ÁVILA;ILHÉUS;PONTAL;(73)99999-0002;MARIA VENDEDORA;ROTA NORTE;01;02/12/2025;10/05/2026;"
                            "33,00;0,00;0,00;33,00;0;A VENCER;;",
@@ -226,7 +226,8 @@ private Q_SLOTS:
         QVERIFY2(e.codigo == 0, qPrintable(e.erros));
         const QString saida = QString::fromUtf8(e.saida);
         if (args.contains("csv")) {
-            QCOMPARE(saida.split("\r\n"), linhas);
+            QVERIFY(e.saida.startsWith("\xEF\xBB\xBF"));
+            QCOMPARE(QString::fromUtf8(e.saida.mid(3)).split("\r\n"), linhas);
             return;
         }
         QStringList simples;

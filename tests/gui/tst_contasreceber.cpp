@@ -118,7 +118,7 @@ private Q_SLOTS:
             total = c.lblTotal->text();
             fichas = coluna(c.DBGrid1->dataset(), QStringLiteral("ficha"));
             pagamentos = coluna(c.DBGrid2->dataset(), QStringLiteral("prestouconta"));
-            QTest::keyClick(&c, Qt::Key_Escape);
+            QTest::keyClick(c.focusWidget() ? c.focusWidget() : &c, Qt::Key_Escape);
         });
         entrada::duploCliqueLinha(w.DBGrid1, 0);
         QCOMPARE(nome, QStringLiteral("ANA SOUZA"));
@@ -192,8 +192,10 @@ private Q_SLOTS:
         QCOMPARE(proposto, QDir(m_casa.filePath("Documents")).filePath("Contas a Receber - 2026-04-30.csv"));
         QFile f(proposto);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList linhas = QString::fromUtf8(f.readAll()).split("\r\n");
-        QCOMPARE(linhas.at(0), QStringLiteral("\uFEFFCLIENTE;CIDADE;BAIRRO;TELEFONE;VENDEDOR;ROTA;FICHA;EMISSÃO;VENCIMENTO;VALOR;PAGO;"
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split("\r\n");
+        QCOMPARE(linhas.at(0), QStringLiteral("CLIENTE;CIDADE;BAIRRO;TELEFONE;VENDEDOR;ROTA;FICHA;EMISSÃO;VENCIMENTO;VALOR;PAGO;"
                                               "DESCONTO;A RECEBER;DIAS;FAIXA;RESTA NA ROTA;DIVERGE"));
         QCOMPARE(linhas.at(1), QStringLiteral("ANA SOUZA;ITABUNA;CENTRO;(73)99999-0001;JOÃO VENDEDOR;ROTA SUL;04;01/12/2025;"
                                               "30/03/2026;50,00;20,00;0,00;30,00;31;31 A 60 DIAS;25,00;SIM"));
