@@ -49,7 +49,7 @@ void total(report::Report& r, const QString& rotulo, Money valor, int fichas)
     UModelo::linha += 2;
 }
 
-// Four lines: the sheet and what it owes, where the customer lives, how late it is and the last payment.
+// Five lines: the sheet and what it owes, where the customer lives, how late it is, the last payment.
 void blocoDaFicha(report::Report& r, const db::Dataset& q)
 {
     const int L = UModelo::linha;
@@ -59,17 +59,18 @@ void blocoDaFicha(report::Report& r, const db::Dataset& q)
     r.printRight(L, colunas, QStringLiteral("A RECEBER: ") + q.displayText(QStringLiteral("saldo")), negrito17);
     r.printLeft(L + 1, 1, QStringLiteral("ENDEREÇO: ") + texto("endereco"), cpi17);
     r.printLeft(L + 1, 60, QStringLiteral("TELEFONE: ") + texto("contato1"), cpi17);
+    r.printLeft(L + 2, 1,
+                QStringLiteral("VENCIMENTO: %1  ATRASO: %2 DIAS")
+                    .arg(fmt::formatDate(q.value(QStringLiteral("vencimento")).toDate()), texto("atraso")),
+                cpi17);
+    r.printLeft(L + 2, 60, QStringLiteral("ROTA....: ") + texto("nomeRota"), cpi17);
     QString pagamento = QStringLiteral("NENHUM");
     if (!q.isNull(QStringLiteral("ultimoPagamento")))
         pagamento = fmt::formatDate(q.value(QStringLiteral("ultimoPagamento")).toDate()) + QStringLiteral("  ")
                     + q.displayText(QStringLiteral("ultimoValor"));
-    r.printLeft(L + 2, 1,
-                QStringLiteral("VENCIMENTO: %1  ATRASO: %2 DIAS  ROTA: %3")
-                    .arg(fmt::formatDate(q.value(QStringLiteral("vencimento")).toDate()), texto("atraso"), texto("nomeRota")),
-                cpi17);
-    r.printRight(L + 2, colunas, QStringLiteral("ÚLTIMO PAGAMENTO: ") + pagamento, cpi17);
-    r.print(L + 3, 1, UModelo::traco);
-    UModelo::linha += 4;
+    r.printLeft(L + 3, 1, QStringLiteral("ÚLTIMO PAGAMENTO: ") + pagamento, cpi17);
+    r.print(L + 4, 1, UModelo::traco);
+    UModelo::linha += 5;
 }
 
 } // namespace
@@ -99,7 +100,7 @@ bool Roteiro(db::Dataset& abertas, const relatorios::Cabecalho& c, QWidget* pai)
         if (fichasGeral > 0 && outraCidade)
             total(r, QStringLiteral("TOTAL DA CIDADE"), daCidade, fichasCidade);
         if (outraCidade) {
-            reserva(r, 7);
+            reserva(r, 8);
             r.printLeft(linha, 1,
                         QStringLiteral("CIDADE: ") + estaCidade + QStringLiteral(" - ") + abertas.asString(QStringLiteral("estado")),
                         negrito12);
@@ -108,7 +109,7 @@ bool Roteiro(db::Dataset& abertas, const relatorios::Cabecalho& c, QWidget* pai)
             fichasCidade = 0;
         }
         if (outraCidade || esteBairro != bairro) {
-            reserva(r, 6);
+            reserva(r, 7);
             r.printLeft(linha, 1, QStringLiteral("BAIRRO: ") + esteBairro, negrito15);
             linha += 1;
             doBairro = Money();
@@ -116,7 +117,7 @@ bool Roteiro(db::Dataset& abertas, const relatorios::Cabecalho& c, QWidget* pai)
         }
         cidade = estaCidade;
         bairro = esteBairro;
-        reserva(r, 4);
+        reserva(r, 5);
         blocoDaFicha(r, abertas);
         const double saldo = abertas.asDouble(QStringLiteral("saldo"));
         for (Money* m : {&geral, &daCidade, &doBairro})

@@ -218,7 +218,7 @@ private Q_SLOTS:
                  (QStringList{"CIDADE: ITABUNA - BA", "BAIRRO: CENTRO",
                               "FICHA...: 12 CLIENTE.: CARLOS LIMA A RECEBER: 10,00",
                               "ENDEREÇO: RUA A, 10 TELEFONE: (73)99999-0003",
-                              "VENCIMENTO: 30/05/2026 ATRASO: 0 DIAS ROTA: ROTA SUL ÚLTIMO PAGAMENTO: NENHUM",
+                              "VENCIMENTO: 30/05/2026 ATRASO: 0 DIAS ROTA....: ROTA SUL", "ÚLTIMO PAGAMENTO: NENHUM",
                               QString(96, '-'), "TOTAL DO BAIRRO (1 FICHAS): 10,00", "TOTAL DA CIDADE (1 FICHAS): 10,00",
                               "TOTAL A RECEBER (1 FICHAS): 10,00"}));
         QCOMPARE(linhas.at(0).left(19), QStringLiteral("ROTEIRO DE COBRANÇA"));
@@ -234,7 +234,8 @@ private Q_SLOTS:
                                       "TOTAL DA CIDADE (1 FICHAS): 33,00", "CIDADE: ITABUNA - BA", "BAIRRO: CENTRO",
                                       "TOTAL DO BAIRRO (9 FICHAS): 310,01", "TOTAL DA CIDADE (9 FICHAS): 310,01",
                                       "TOTAL A RECEBER (10 FICHAS): 343,01"}));
-        QVERIFY(todos.contains("VENCIMENTO: 31/03/2026 ATRASO: 30 DIAS ROTA: ROTA SUL ÚLTIMO PAGAMENTO: 10/02/2026 10,00"));
+        QVERIFY(todos.contains("VENCIMENTO: 31/03/2026 ATRASO: 30 DIAS ROTA....: ROTA SUL"));
+        QVERIFY(todos.contains("ÚLTIMO PAGAMENTO: 10/02/2026 10,00"));
     }
 
     // The printed list: a line per sheet, "*" where resta disagrees, the totals per band.
