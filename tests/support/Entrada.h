@@ -14,6 +14,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -202,5 +204,29 @@ inline void digitaData(QDateEdit* edit, const QDate& data)
         QTest::keyClicks(edit, data.toString(QStringLiteral("ddMMyyyy")));
     }
 }
+
+// The message boxes as the user sees them, for the life of the object: each one, once shown and
+// the one taking input, is answered by Enter (its default button); `vistas` gets "title|text".
+class CaixasRespondidas {
+public:
+    CaixasRespondidas()
+    {
+        m_relogio.setInterval(10);
+        QObject::connect(&m_relogio, &QTimer::timeout, [this] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible() || m_respondidas.contains(caixa))
+                return;
+            m_respondidas << caixa;
+            vistas << caixa->windowTitle() + QLatin1Char('|') + caixa->text();
+            QTest::keyClick(caixa, Qt::Key_Return);
+        });
+        m_relogio.start();
+    }
+    QStringList vistas;
+
+private:
+    QTimer m_relogio;
+    QList<QPointer<QMessageBox>> m_respondidas;
+};
 
 } // namespace entrada
