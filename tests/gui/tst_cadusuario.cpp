@@ -200,11 +200,7 @@ private Q_SLOTS:
     // edit is emptied and keeps the focus: the next keys go into the login, never the password.
     void takenLoginKeepsTheFocusHoweverLeft_data()
     {
-        QTest::addColumn<QString>("saida");
-        QTest::newRow("Enter") << "Enter";
-        QTest::newRow("Tab") << "Tab";
-        QTest::newRow("click on LOJA") << "LOJA";
-        QTest::newRow("click on Salvar") << "Salvar";
+        entrada::saidas();
     }
     void takenLoginKeepsTheFocusHoweverLeft()
     {
@@ -217,12 +213,7 @@ private Q_SLOTS:
         entrada::digita(w.edtSenha, "segredo9");
         entrada::digita(w.edtLoja, "matriz");
         entrada::digita(w.edtLogin, "joao");
-        if (saida == "Enter")
-            QTest::keyClick(w.edtLogin, Qt::Key_Return);
-        else if (saida == "Tab")
-            QTest::keyClick(w.edtLogin, Qt::Key_Tab);
-        else
-            QTest::mouseClick(saida == "LOJA" ? static_cast<QWidget*>(w.edtLoja) : w.btnSalvar, Qt::LeftButton);
+        entrada::sai(w.edtLogin, saida, w.edtLoja, w.btnSalvar);
         QTRY_COMPARE(caixas.vistas.join("/"), "Atenção!|O LOGIN já está cadastrado! Verifique!");
         // back in the window, as the window system gives it back after the box
         QCOMPARE(w.focusWidget(), w.edtLogin);

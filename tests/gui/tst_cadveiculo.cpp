@@ -262,11 +262,7 @@ private Q_SLOTS:
     // edit is emptied and keeps the focus: the next keys go into the plate, never the type.
     void takenPlateKeepsTheFocusHoweverLeft_data()
     {
-        QTest::addColumn<QString>("saida");
-        QTest::newRow("Enter") << "Enter";
-        QTest::newRow("Tab") << "Tab";
-        QTest::newRow("click on TIPO") << "TIPO";
-        QTest::newRow("click on Salvar") << "Salvar";
+        entrada::saidas();
     }
     void takenPlateKeepsTheFocusHoweverLeft()
     {
@@ -278,12 +274,7 @@ private Q_SLOTS:
         entrada::digita(w.edtNome, "strada prata");
         entrada::digita(w.edtTipo, "picape");
         entrada::digita(w.edtPlaca, "abc1d23");
-        if (saida == "Enter")
-            QTest::keyClick(w.edtPlaca, Qt::Key_Return);
-        else if (saida == "Tab")
-            QTest::keyClick(w.edtPlaca, Qt::Key_Tab);
-        else
-            QTest::mouseClick(saida == "TIPO" ? static_cast<QWidget*>(w.edtTipo) : w.btnSalvar, Qt::LeftButton);
+        entrada::sai(w.edtPlaca, saida, w.edtTipo, w.btnSalvar);
         QTRY_COMPARE(caixas.vistas.join("/"), "Atenção!|A PLACA já está cadastrada! Verifique!");
         // back in the window, as the window system gives it back after the box
         QCOMPARE(w.focusWidget(), w.edtPlaca);
