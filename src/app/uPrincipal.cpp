@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
+#include "month/uFechamentoMes.h"
 #include "orders/uPedidos.h"
 #include "registries/uCadCliente.h"
 #include "registries/uCadProduto.h"
@@ -219,6 +220,9 @@ void TfrmPrincipal::criaBarra()
     AdvGlowButton3 = botao("AdvGlowButton3", QStringLiteral("Prestação de Contas"), Pictogram::Settlement);
     connect(AdvGlowButton3, &QAbstractButton::clicked, this,
             ui::guard([this] { ui::openScreen(this, frmPrestacaoDeContas); }));
+    btnFechamento = botao("btnFechamento", QStringLiteral("Fechamento do Mês"), Pictogram::Settlement);
+    connect(btnFechamento, &QAbstractButton::clicked, this,
+            ui::guard([this] { ui::openScreen(this, frmFechamentoMes); }));
     AdvGlowButton4 = botao("AdvGlowButton4", QStringLiteral("Manutenção"), Pictogram::Maintenance);
     connect(AdvGlowButton4, &QAbstractButton::clicked, this,
             ui::guard([this] { ui::openScreen(this, frmManutencaoCadastro); }));
@@ -313,6 +317,7 @@ void TfrmPrincipal::atualizaAcoes()
     const bool super = uLogin::Nivel == QString::number(codigos::nivelSuper);
     CadProd->setEnabled(super);
     CadUsuario->setEnabled(super);
+    btnFechamento->setEnabled(super || uLogin::Nivel == QString::number(codigos::nivelAuxiliar));
 }
 
 bool TfrmPrincipal::FormKeyDown(QKeyEvent* e)

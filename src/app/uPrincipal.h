@@ -43,6 +43,7 @@ public:
     ui::GlowButton* AdvGlowButton2;
     ui::GlowButton* AdvGlowButton3;
     ui::GlowButton* AdvGlowButton4;
+    ui::GlowButton* btnFechamento; // "Fechamento do Mês": levels 1 and 2
     ui::GlowButton* btnLogoff;
     ui::GlowButton* btnSair;
 

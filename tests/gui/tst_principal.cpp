@@ -238,6 +238,8 @@ private Q_SLOTS:
         QCOMPARE(principal->CadProd->isEnabled(), super);
         QCOMPARE(principal->btnCadUsuario->isEnabled(), super);
         QCOMPARE(principal->btnCadProduto->isEnabled(), super);
+        // the month's closing: the office's levels, not the sellers'
+        QCOMPARE(principal->btnFechamento->isEnabled(), nivel != "5");
         for (ui::GlowButton* b : {principal->btnCadCliente, principal->btnCadVeiculos, principal->btnCadRotas,
                                   principal->AdvGlowButton1, principal->AdvGlowButton3, principal->AdvGlowButton4,
                                   principal->btnLogoff, principal->btnSair})
@@ -263,7 +265,7 @@ private Q_SLOTS:
         for (ui::GlowButton* b : visiveis)
             legendas << b->text();
         QCOMPARE(legendas, QStringList({"Usuário", "Clientes", "Produtos", "Veiculos", "Rotas", "Pedidos",
-                                        "Prestação de Contas", "Manutenção", "ADMINISTRADOR", "Sair / Exit"}));
+                                        "Prestação de Contas", "Fechamento do Mês", "Manutenção", "ADMINISTRADOR", "Sair / Exit"}));
         QVERIFY(principal->AdvGlowButton2->isHidden());
         QCOMPARE(principal->AdvGlowButton2->text(), "Despesas");
         QCOMPARE(principal->btnSair->size(), QSize(66, 67));

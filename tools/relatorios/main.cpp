@@ -10,7 +10,13 @@
 #include "platform/report/Preview.h"
 #include "platform/report/TextRenderer.h"
 #include "platform/ui/Prompt.h"
+#include "month/Mes.h"
+#include "month/RelatorioMes.h"
+#include "month/TabelaMes.h"
+#include "platform/format/Format.h"
+#include "settlement/Acerto.h"
 #include "settlement/Settlement.h"
+#include "settlement/reports/Acerto.h"
 #include "settlement/reports/Contas.h"
 #include "settlement/reports/Fichas.h"
 #include "shell/Settings.h"
@@ -29,8 +35,10 @@
 namespace {
 
 const char* const ajuda = R"(Uso: retaguarda-relatorios --rota ROTA --relatorio RELATÓRIO --usuario NOME [opções]
+     retaguarda-relatorios --mes AAAA-MM --relatorio mes|acerto --usuario NOME [opções]
 
-Grava um relatório da prestação de contas de uma rota em PDF ou texto, sem abrir janela.
+Grava um relatório da prestação de contas de uma rota, ou o fechamento de um mês, em PDF, texto
+ou CSV, sem abrir janela.
 O banco de dados é o do programa: o arquivo de configuração e as variáveis RETAGUARDA_CONFIG,
 RETAGUARDA_DB_SERVER, RETAGUARDA_DB_PORT, RETAGUARDA_DB_NAME, RETAGUARDA_DB_USER e
 RETAGUARDA_DB_PASSWORD (veja o README).
@@ -41,13 +49,19 @@ Relatórios:
   cobrancas   "Cobranças": as cobranças da rota e o resumo por forma de pagamento
   despesas    "Despesas": as despesas da rota e o resumo por tipo
   prestacao   "Prestaçao de Contas": os resumos de despesas e de cobranças
+  acerto      "Acerto do Vendedor": a conta do dinheiro e a da comissão da rota (com --rota) ou
+              de cada rota do mês (com --mes)
+  mes         "Fechamento do Mês": as rotas cuja viagem cai no mês, com subtotais por vendedor
+              e o total (só com --mes)
 
 Opções:
   --rota ROTA           número da rota (o código mostrado na prestação de contas)
+  --mes AAAA-MM         o mês, para os relatórios mes e acerto
   --relatorio NOME      um dos relatórios acima
   --usuario NOME        nome impresso após "IMPRESSO POR: "
   --ficha NÚMERO        número da ficha, só para o relatório ficha
-  --formato pdf|texto   formato do arquivo (padrão: pdf)
+  --formato pdf|texto|csv
+                        formato do arquivo (padrão: pdf); csv só para o relatório mes
   --saida ARQUIVO       arquivo a gravar; sem esta opção, ou com "-", a saída padrão
   -h, --help            mostra esta ajuda
 
@@ -55,15 +69,18 @@ Código de saída: 0 relatório gravado; 1 nada a imprimir, rota ou ficha inexis
 de dados ou da gravação; 2 argumentos inválidos.
 )";
 
-const QStringList nomesDosRelatorios = {"fichas", "ficha", "cobrancas", "despesas", "prestacao"};
+const QStringList nomesDosRelatorios = {"fichas", "ficha", "cobrancas", "despesas", "prestacao", "acerto", "mes"};
+
+enum class Formato { Pdf, Texto, Csv };
 
 struct Pedido {
     bool ajuda = false;
     qint64 rota = 0;
+    QDate de, ate; // the month, with --mes
     QString relatorio;
     QString usuario;
     QString ficha;
-    bool pdf = true;
+    Formato formato = Formato::Pdf;
     QString saida = QStringLiteral("-");
 };
 
@@ -112,7 +129,7 @@ Pedido leArgumentos(const QStringList& args)
         } else {
             throw argumentoInvalido(QStringLiteral("falta o valor de %1").arg(nome));
         }
-        static const QStringList opcoes = {"--rota", "--relatorio", "--usuario", "--ficha", "--formato", "--saida"};
+        static const QStringList opcoes = {"--rota", "--mes", "--relatorio", "--usuario", "--ficha", "--formato", "--saida"};
         if (!opcoes.contains(nome))
             throw argumentoInvalido(QStringLiteral("opção desconhecida: %1").arg(nome));
         if (valores.contains(nome))
@@ -121,18 +138,32 @@ Pedido leArgumentos(const QStringList& args)
     }
 
     Pedido p;
-    bool numero = false;
-    p.rota = valores.value(QStringLiteral("--rota")).toLongLong(&numero);
-    if (!numero || p.rota <= 0)
-        throw argumentoInvalido(valores.contains(QStringLiteral("--rota"))
-                                    ? QStringLiteral("rota inválida: %1").arg(valores.value(QStringLiteral("--rota")))
-                                    : QStringLiteral("indique a rota com --rota"));
+    const bool mes = valores.contains(QStringLiteral("--mes"));
+    if (mes && valores.contains(QStringLiteral("--rota")))
+        throw argumentoInvalido(QStringLiteral("use --rota ou --mes, não os dois"));
+    if (mes) {
+        std::tie(p.de, p.ate) = mes::mesInteiro(valores.value(QStringLiteral("--mes")));
+        if (!p.de.isValid())
+            throw argumentoInvalido(
+                QStringLiteral("mês inválido: %1 (use AAAA-MM)").arg(valores.value(QStringLiteral("--mes"))));
+    } else {
+        bool numero = false;
+        p.rota = valores.value(QStringLiteral("--rota")).toLongLong(&numero);
+        if (!numero || p.rota <= 0)
+            throw argumentoInvalido(valores.contains(QStringLiteral("--rota"))
+                                        ? QStringLiteral("rota inválida: %1").arg(valores.value(QStringLiteral("--rota")))
+                                        : QStringLiteral("indique a rota com --rota (ou o mês com --mes)"));
+    }
     p.relatorio = valores.value(QStringLiteral("--relatorio"));
     if (!nomesDosRelatorios.contains(p.relatorio))
         throw argumentoInvalido(p.relatorio.isEmpty()
                                     ? QStringLiteral("indique o relatório com --relatorio")
                                     : QStringLiteral("relatório desconhecido: %1 (use %2)")
                                           .arg(p.relatorio, nomesDosRelatorios.join(QStringLiteral(", "))));
+    if (mes && p.relatorio != QStringLiteral("mes") && p.relatorio != QStringLiteral("acerto"))
+        throw argumentoInvalido(QStringLiteral("com --mes, use o relatório mes ou acerto"));
+    if (!mes && p.relatorio == QStringLiteral("mes"))
+        throw argumentoInvalido(QStringLiteral("indique o mês com --mes"));
     p.usuario = valores.value(QStringLiteral("--usuario")).trimmed();
     if (p.usuario.isEmpty())
         throw argumentoInvalido(QStringLiteral("indique com --usuario o nome impresso após \"IMPRESSO POR: \""));
@@ -142,9 +173,13 @@ Pedido leArgumentos(const QStringList& args)
     if (p.relatorio != QStringLiteral("ficha") && valores.contains(QStringLiteral("--ficha")))
         throw argumentoInvalido(QStringLiteral("--ficha só vale para o relatório ficha"));
     const QString formato = valores.value(QStringLiteral("--formato"), QStringLiteral("pdf"));
-    if (formato != QStringLiteral("pdf") && formato != QStringLiteral("texto"))
-        throw argumentoInvalido(QStringLiteral("formato desconhecido: %1 (use pdf ou texto)").arg(formato));
-    p.pdf = formato == QStringLiteral("pdf");
+    static const QMap<QString, Formato> formatos = {
+        {"pdf", Formato::Pdf}, {"texto", Formato::Texto}, {"csv", Formato::Csv}};
+    if (!formatos.contains(formato))
+        throw argumentoInvalido(QStringLiteral("formato desconhecido: %1 (use pdf, texto ou csv)").arg(formato));
+    p.formato = formatos.value(formato);
+    if (p.formato == Formato::Csv && p.relatorio != QStringLiteral("mes"))
+        throw argumentoInvalido(QStringLiteral("o formato csv só vale para o relatório mes"));
     p.saida = valores.value(QStringLiteral("--saida"), QStringLiteral("-"));
     if (p.saida.isEmpty())
         throw argumentoInvalido(QStringLiteral("indique o arquivo de --saida"));
@@ -169,10 +204,9 @@ void localizaFicha(db::Query& qryPedidos, const Pedido& p)
     throw Falha{QStringLiteral("ficha %1 não encontrada na rota %2").arg(p.ficha).arg(p.rota), 1};
 }
 
-// The closed report to the output; a file is replaced only once it is written whole.
-void grava(const report::Report& r, const Pedido& p)
+// What `escreveEm` writes to the output; a file is replaced only once it is written whole.
+void grava(const std::function<bool(QIODevice&)>& escreveEm, const Pedido& p)
 {
-    const auto escreveEm = [&](QIODevice& d) { return p.pdf ? report::savePdf(r, d) : report::saveText(r, d); };
     if (p.saida == QStringLiteral("-")) {
         QFile saida;
         if (saida.open(stdout, QIODevice::WriteOnly) && escreveEm(saida) && saida.flush())
@@ -184,9 +218,41 @@ void grava(const report::Report& r, const Pedido& p)
         throw Falha{QStringLiteral("não foi possível gravar %1: %2").arg(p.saida, saida.errorString()), 1};
 }
 
+// Writes report `r` in the format asked for.
+std::function<bool(QIODevice&)> relatorioEm(const report::Report& r, const Pedido& p)
+{
+    return [&r, &p](QIODevice& d) { return p.formato == Formato::Pdf ? report::savePdf(r, d) : report::saveText(r, d); };
+}
+
+// The month asked for, every route of it settled: its report, its sellers' balances or its CSV.
+void imprimeMes(Settlement& s, const Pedido& p)
+{
+    const QList<mes::Linha> linhas = mes::liquida(s, mes::rotasDoPeriodo(p.de, p.ate), {});
+    const relatorios::Cabecalho c{QStringLiteral("PERÍODO: %1 A %2").arg(fmt::formatDate(p.de), fmt::formatDate(p.ate)),
+                                  p.usuario, relogio::agora()};
+    if (p.formato == Formato::Csv) {
+        const QByteArray csv = "\xEF\xBB\xBF" + mes::csv(linhas).toUtf8();
+        grava([&csv](QIODevice& d) { return d.write(csv) == csv.size(); }, p);
+        return;
+    }
+    report::Preview::setHandler([&](const report::Report& r) { grava(relatorioEm(r, p), p); });
+    if (p.relatorio == QStringLiteral("mes")) {
+        relatorios::FechamentoDoMes(linhas, c, nullptr);
+        return;
+    }
+    QList<relatorios::AcertoDaRota> acertos;
+    for (const mes::Linha& l : linhas)
+        acertos.append({l.rota.nome + QStringLiteral(" - ") + l.rota.vendedor, l.acerto, l.falha});
+    relatorios::AcertoDoVendedor(acertos, c, nullptr);
+}
+
 // Produces the report asked for; false when there was nothing to print.
 bool imprime(Settlement& s, const Pedido& p)
 {
+    if (p.de.isValid()) {
+        imprimeMes(s, p);
+        return true;
+    }
     s.AbreLista();
     if (!s.qryLista->locate(QStringLiteral("cod"), p.rota))
         throw Falha{QStringLiteral("rota %1 não encontrada").arg(p.rota), 1};
@@ -195,10 +261,12 @@ bool imprime(Settlement& s, const Pedido& p)
                                   relogio::agora()};
     bool gravado = false;
     report::Preview::setHandler([&](const report::Report& r) {
-        grava(r, p);
+        grava(relatorioEm(r, p), p);
         gravado = true;
     });
-    if (p.relatorio == QStringLiteral("fichas")) {
+    if (p.relatorio == QStringLiteral("acerto")) {
+        relatorios::AcertoDoVendedor({{c.rota, Acerto::de(s), {}}}, c, nullptr);
+    } else if (p.relatorio == QStringLiteral("fichas")) {
         relatorios::RelacaoDeFichas(*s.qryPedidos, c, {}, nullptr);
     } else if (p.relatorio == QStringLiteral("ficha")) {
         localizaFicha(*s.qryPedidos, p);

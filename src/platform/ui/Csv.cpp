@@ -44,11 +44,16 @@ QString csv(const DBGrid& grade)
 
 bool gravaCsv(const DBGrid& grade, const QString& caminho)
 {
+    return gravaCsv(csv(grade), caminho);
+}
+
+bool gravaCsv(const QString& texto, const QString& caminho)
+{
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
     arquivo.write("\xEF\xBB\xBF");
-    arquivo.write(csv(grade).toUtf8());
+    arquivo.write(texto.toUtf8());
     return arquivo.commit();
 }
 

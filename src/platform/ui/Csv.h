@@ -14,6 +14,7 @@ QString csv(const DBGrid& grade);
 
 // The CSV in UTF-8 with a byte-order mark, written whole or not at all.
 bool gravaCsv(const DBGrid& grade, const QString& caminho);
+bool gravaCsv(const QString& csv, const QString& caminho);
 
 // Adds "Exportar para CSV..." to the grid's context menu; `nome` proposes the file's name.
 void ofereceCsv(DBGrid* grade, std::function<QString()> nome);
