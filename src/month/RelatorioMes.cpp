@@ -39,8 +39,8 @@ void bloco(report::Report& r, const mes::Linha& l, bool soma)
     cabe(r, 2);
     if (l.rota.id)
         r.printRight(linha, 6, QString::number(l.rota.id), {.bold = soma});
-    r.printLeft(linha, 8, l.rota.nome.left(30), {.bold = soma});
-    r.printLeft(linha, 39, mes::situacao(l), {.bold = soma});
+    r.printLeft(linha, 8, l.rota.nome.left(29), {.bold = soma});
+    r.printLeft(linha, 38, mes::situacao(l), {.bold = soma});
     if (!l.falha.isEmpty()) {
         r.printLeft(linha + 1, 8, QStringLiteral("FALHOU: ") + l.falha.simplified().left(120), {.bold = true});
         UModelo::linha += 2;
@@ -60,7 +60,7 @@ void titulos(report::Report& r)
     const report::Style n{.bold = true};
     r.printRight(5, 6, QStringLiteral("ROTA"), n);
     r.printLeft(5, 8, QStringLiteral("NOME DA ROTA"), n);
-    r.printLeft(5, 39, QStringLiteral("SITUAÇÃO"), n);
+    r.printLeft(5, 38, QStringLiteral("SITUAÇÃO"), n);
     figuras(r, 5, {"FICHAS", "VENDAS", "COMISSÃO", "A VISTA", "COBRANÇAS", "REPASSES"}, true);
     figuras(r, 6, {"N.COBR.", "NÃO COBRADO", "DEVOLUÇÕES", "DESPESAS", "SALDO DINHEIRO", "SALDO COMISSÃO"}, true);
     r.rule(7, 0, colunas);

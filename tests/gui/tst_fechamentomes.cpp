@@ -2,7 +2,6 @@
 #include "RotaAcerto.h"
 #include "TestDb.h"
 #include "month/uFechamentoMes.h"
-#include "platform/db/BackgroundRead.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -83,7 +82,7 @@ private Q_SLOTS:
                 janela << p.Label33->text() << QString::number(p.DBGrid18->model()->rowCount()) << p.lblNaoCobrada->text()
                        << p.Label30->text() << p.lblDespesas->text() << p.lblSaldoDinheiro->text()
                        << p.lblSaldoComissao->text();
-                QTest::keyClick(&p, Qt::Key_Escape);
+                QTest::mouseClick(p.btnSair, Qt::LeftButton);
             });
             entrada::duploCliqueLinha(w.grdRotas, r, 1);
             QCOMPARE(janela, mes);
@@ -154,24 +153,24 @@ private Q_SLOTS:
         QVERIFY(prompts->messages.isEmpty());
     }
 
-    // Cancelar, clicked while the routes are read, stops after the route being read.
+    // Cancelar, clicked while the routes are read, stops after the route being read; the rows
+    // read stay, and the status line says the totals are theirs only.
     void cancelarParaALeitura()
     {
         testdb::carregaDemo(QStringLiteral("2026-11-30"));
         TfrmFechamentoMes w(nullptr);
         QVERIFY(entrada::ativa(&w));
-        aCadaVolta(&w, [&w] {
-            if (w.pbAndamento->value() < 2 || db::BackgroundReads::reading())
-                return false;
-            QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
-            return true;
+        // the click comes when the bar shows the second route read, as the user sees it
+        connect(w.pbAndamento, &QProgressBar::valueChanged, &w, [&w](int lidas) {
+            if (lidas == 2)
+                QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
         });
         pesquisa(w, QDate(2026, 11, 1), QDate(2026, 11, 30));
-        QVERIFY(w.memRotas->recordCount() >= 2);
-        QVERIFY(w.memRotas->recordCount() < 12);
-        QVERIFY(w.lblSituacao->text().startsWith(QStringLiteral("CANCELADO")));
+        QCOMPARE(w.memRotas->recordCount(), 2);
+        QCOMPARE(w.lblSituacao->text(), QStringLiteral("CANCELADO: 2 de 12 rotas lidas; os totais são só dessas."));
         QVERIFY(w.btnPesquisar->isEnabled());
         QVERIFY(!w.btnCancelar->isEnabled());
+        QVERIFY(w.pbAndamento->isHidden());
     }
 };
 

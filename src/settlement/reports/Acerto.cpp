@@ -25,7 +25,17 @@ void saldo(report::Report& r, Money valor, const QString& quemDeve, const char* 
     r.printRight(linha, 40, preenchido(valor.format(dinheiro)), negrito15);
     r.printLeft(linha, 42, quemDeve, negrito15);
     avanca(r, 1, primeiraLinha);
-    r.printLeft(linha, 1, QString::fromUtf8(formula), cpi17);
+    // the formula in lines that fit the page also as plain text, one character a column
+    QString parte;
+    for (const QString& palavra : QString::fromUtf8(formula).split(QLatin1Char(' '))) {
+        if (!parte.isEmpty() && parte.size() + 1 + palavra.size() > 90) {
+            r.printLeft(linha, 1, parte, cpi17);
+            avanca(r, 1, primeiraLinha);
+            parte = QStringLiteral("   ");
+        }
+        parte += (parte.trimmed().isEmpty() ? QString() : QStringLiteral(" ")) + palavra;
+    }
+    r.printLeft(linha, 1, parte, cpi17);
     avanca(r, 2, primeiraLinha);
 }
 
