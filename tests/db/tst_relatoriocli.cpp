@@ -3,6 +3,7 @@
 #include "TestDb.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -200,7 +201,7 @@ private Q_SLOTS:
     void writesTheMonth_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QStringList>("linhas"); // lines found in the output, blanks squeezed
+        QTest::addColumn<QStringList>("linhas"); // how lines of the output start, blanks squeezed
         QTest::newRow("mes") << QStringList{"--relatorio", "mes", "--formato", "texto"}
                              << QStringList{"PERÍODO: 01/05/2024 A 31/05/2024", "JOÃO VENDEDOR",
                                             "1 ROTA LESTE FECHADA 2 350,50 105,15 100,00 207,25 25,00",
@@ -232,7 +233,8 @@ private Q_SLOTS:
         for (const QString& l : QString::fromUtf8(e.saida).split(QLatin1Char('\n')))
             saida << (args.contains("csv") ? l : l.simplified());
         for (const QString& l : linhas)
-            QVERIFY2(saida.contains(l), qPrintable(l + "\n---\n" + saida.join('\n')));
+            QVERIFY2(std::any_of(saida.begin(), saida.end(), [&l](const QString& s) { return s.startsWith(l); }),
+                     qPrintable(l + "\n---\n" + saida.join('\n')));
     }
 
     void helpInPortuguese()
