@@ -6,7 +6,6 @@
 #include "platform/db/MemTable.h"
 #include "platform/format/Format.h"
 #include "platform/format/Relogio.h"
-#include "platform/ui/Arquivos.h"
 #include "platform/ui/Csv.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/GlowButton.h"
@@ -217,14 +216,7 @@ void TfrmFechamentoMes::btnCsvClick()
 {
     const QDate de = m_de.isValid() ? m_de : dtInicio->date();
     const QDate ate = m_ate.isValid() ? m_ate : dtFim->date();
-    const QString caminho = ui::ondeSalvar(this, QStringLiteral("Exportar para CSV"), mes::nomeDoArquivo(de, ate),
-                                           QStringLiteral(".csv"), QStringLiteral("Planilha CSV (*.csv)"));
-    if (caminho.isEmpty())
-        return;
-    if (ui::gravaCsv(mes::csv(m_linhas), caminho))
-        ui::avisaBreve(this, QStringLiteral("Exportado para %1").arg(caminho));
-    else
-        ui::Prompt::warning(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+    ui::exportaCsv(this, mes::nomeDoArquivo(de, ate), mes::csv(m_linhas));
 }
 
 void TfrmFechamentoMes::done(int r)

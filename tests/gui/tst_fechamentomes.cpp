@@ -9,7 +9,13 @@
 #include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
 
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/report/TextRenderer.h"
+
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +27,7 @@ class TestFechamentoMes : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PromptRecorder> prompts;
+    QTemporaryDir m_casa;
 
     static QString celula(const db::Dataset* ds, int linha, const char* campo)
     {
@@ -42,7 +49,13 @@ class TestFechamentoMes : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("RETAGUARDA_AGORA", "2026-12-14T10:00:00"); }
+    void initTestCase()
+    {
+        qputenv("RETAGUARDA_AGORA", "2026-12-14T10:00:00");
+        // the user's documents folder, where files are proposed
+        qputenv("HOME", m_casa.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_casa.path() + "/.config").toUtf8());
+    }
     void init()
     {
         testdb::freshDatabase();
@@ -119,6 +132,39 @@ private Q_SLOTS:
         QCOMPARE(coluna("vendas").last(), QStringLiteral("350,50"));
         // the subtotals and the total stay below, whatever the order
         QCOMPARE(celula(w.memTotais, 1, "vendas"), QStringLiteral("350,50"));
+    }
+
+    // "Exportar CSV" writes the period's routes, each seller's subtotal and the total, under a
+    // name of the month; "Imprimir" previews the month's report.
+    void exportaEImprime()
+    {
+        testdb::exec(rotaAcerto);
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        pesquisa(w, QDate(2024, 5, 1), QDate(2024, 5, 31));
+        QString proposto;
+        entrada::aceitaAoSalvar(&proposto);
+        QTest::mouseClick(w.btnCsv, Qt::LeftButton);
+        QVERIFY2(proposto.endsWith(QStringLiteral("/Fechamento - 2024-05.csv")), qPrintable(proposto));
+        QFile f(proposto);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(linhas.size(), 6); // titles, two routes, a subtotal, the total, and the end
+        QVERIFY(linhas.at(0).startsWith(QStringLiteral("ROTA;NOME DA ROTA;VENDEDOR;SITUAÇÃO;FICHAS;VENDAS;")));
+        QVERIFY(linhas.at(1).startsWith(QStringLiteral("1;ROTA LESTE;JOÃO VENDEDOR;FECHADA;2;350,50;105,15;")));
+        QVERIFY(linhas.at(4).startsWith(QStringLiteral(";TOTAL DO PERÍODO;;;2;350,50;")));
+
+        QList<report::Report> impressos;
+        report::Preview::setHandler([&impressos](const report::Report& r) { impressos.append(r); });
+        QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+        report::Preview::setHandler({});
+        QCOMPARE(impressos.size(), 1);
+        const QString pagina = report::pageTexts(impressos.first()).first();
+        QVERIFY(pagina.contains(QStringLiteral("FECHAMENTO DO MÊS")));
+        QVERIFY(pagina.contains(QStringLiteral("PERÍODO: 01/05/2024 A 31/05/2024")));
+        QVERIFY(pagina.contains(QStringLiteral("TOTAL DO PERÍODO")));
     }
 
     // A period without routes: an empty list and a total of zeros, no message.

@@ -57,21 +57,23 @@ bool gravaCsv(const QString& texto, const QString& caminho)
     return arquivo.commit();
 }
 
+void exportaCsv(QWidget* perto, const QString& nome, const QString& texto)
+{
+    const QString caminho = ondeSalvar(perto->window(), QStringLiteral("Exportar para CSV"), nome, QStringLiteral(".csv"),
+                                       QStringLiteral("Planilha CSV (*.csv)"));
+    if (caminho.isEmpty())
+        return;
+    if (gravaCsv(texto, caminho))
+        avisaBreve(perto, QStringLiteral("Exportado para %1").arg(caminho));
+    else
+        Prompt::warning(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+}
+
 void ofereceCsv(DBGrid* grade, std::function<QString()> nome)
 {
     QAction* exportar = grade->contextMenu()->addAction(QStringLiteral("Exportar para CSV..."));
     exportar->setObjectName(QStringLiteral("ExportarCsv"));
-    QObject::connect(exportar, &QAction::triggered, grade, [grade, nome] {
-        const QString caminho =
-            ondeSalvar(grade->window(), QStringLiteral("Exportar para CSV"), nome(), QStringLiteral(".csv"),
-                       QStringLiteral("Planilha CSV (*.csv)"));
-        if (caminho.isEmpty())
-            return;
-        if (gravaCsv(*grade, caminho))
-            avisaBreve(grade, QStringLiteral("Exportado para %1").arg(caminho));
-        else
-            Prompt::warning(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
-    });
+    QObject::connect(exportar, &QAction::triggered, grade, [grade, nome] { exportaCsv(grade, nome(), csv(*grade)); });
 }
 
 } // namespace ui
