@@ -7,6 +7,7 @@
 // for that day, every run draws the same pictures.
 // A new screen is one more line in `telas` below.
 
+#include "month/uFechamentoMes.h"
 #include "orders/uNovaVenda.h"
 #include "app/uLogin.h"
 #include "app/uPrincipal.h"
@@ -131,8 +132,18 @@ QPixmap pedidoItens(const Sessao& s)
 }
 
 // The settlement window on the newest route, on tab `aba`.
+// The settlement windows open on the route with the most sheets, the richest example.
+void naRotaMaisRica()
+{
+    db::Query q;
+    q.sql << "select rota from pedidocliente group by rota order by count(*) desc, rota desc limit 1";
+    q.open();
+    uPrestacaoDeContas::RotaInicial = q.asInt("rota");
+}
+
 QPixmap prestacao(const Sessao& s, int aba)
 {
+    naRotaMaisRica();
     TfrmPrestacaoDeContas w(&s.principal);
     w.PageControl1->setCurrentIndex(aba);
     return foto(w);
@@ -141,6 +152,7 @@ QPixmap prestacao(const Sessao& s, int aba)
 // The daily view on the route's last day with something to list.
 QPixmap diarioMovimentado(const Sessao& s)
 {
+    naRotaMaisRica();
     TfrmPrestacaoDeContas w(&s.principal);
     w.PageControl1->setCurrentIndex(8);
     const QSet<QDate>& dias = w.settlement->DiasComMovimento;
@@ -152,6 +164,7 @@ QPixmap diarioMovimentado(const Sessao& s)
 // The first page of the report that `imprime` starts in the settlement window, as printed.
 QPixmap relatorio(const Sessao& s, void (TfrmPrestacaoDeContas::*imprime)())
 {
+    naRotaMaisRica();
     TfrmPrestacaoDeContas w(&s.principal);
     QImage pagina;
     report::Preview::setHandler([&](const report::Report& r) { pagina = report::pageImage(r, 0, 110); });
@@ -244,6 +257,15 @@ QPixmap cadastroRotas(const Sessao& s, bool registro)
     return foto(f);
 }
 
+// The month's closing on the month the clock is in, every route read.
+QPixmap fechamentoMes(const Sessao& s)
+{
+    TfrmFechamentoMes f(&s.principal);
+    f.resize(1280, 640);
+    f.btnPesquisarClick();
+    return foto(f);
+}
+
 QPixmap consultaRotas(const Sessao& s)
 {
     TfrmDespesas f(&s.principal);
@@ -310,6 +332,8 @@ const struct {
     {"receber-fichas", [](const Sessao& s) { return contasReceber(s, 1); }},
     {"receber-cliente", contasReceberCliente},
     {"relatorio-prestacao", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::AdvGlowButton4Click); }},
+    {"relatorio-acerto", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::btnImprimirAcertoClick); }},
+    {"fechamento-mes", fechamentoMes},
 };
 
 int fotografa(const QString& pasta, const QString& usuario, const QString& senha)

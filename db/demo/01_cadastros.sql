@@ -180,7 +180,7 @@ SELECT c.id,
        c.idVendedor,
        IF(c.id <= 200,
           TIMESTAMP('2025-03-03') + INTERVAL c.hn % 400 DAY + INTERVAL 8 * 60 + c.hs % 600 MINUTE,
-          TIMESTAMP('2026-12-07') + INTERVAL c.id - 200 DAY + INTERVAL 9 * 60 + c.hs % 480 MINUTE),
+          TIMESTAMP('2027-01-09') + INTERVAL c.id - 200 DAY + INTERVAL 9 * 60 + c.hs % 480 MINUTE),
        IF(c.id IN (97, 158), 0, 1)
 FROM demo_cliente c
 JOIN demo_cpf p ON p.id = c.id

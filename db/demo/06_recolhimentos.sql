@@ -1,4 +1,4 @@
--- Demo goods taken back (recolhimentomercadoria), on routes 9 to 16.
+-- Demo goods taken back (recolhimentomercadoria), on routes 9 to 28.
 -- On the collecting trip about a third of the sheets that were not paid in full give goods back:
 -- every line of such a sheet gets a row for the visit with what the customer kept (vendeu) and
 -- gave back (devolveu); the first line always gives back one or two units. The row points to the

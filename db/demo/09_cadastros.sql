@@ -17,6 +17,6 @@ INSERT INTO clientes (id, nome, apelido, cpf, rua, numero, bairro, cidade, estad
   (207, 'IRACEMA DOS REIS CARDOSO', 'IRACEMA', '853.513.468-93', 'RUA DAS FLORES', '77', 'VILA NOVA',
    'Pirapora', 'MG', 'FUNDOS', '(38)99731-0094', NULL, 'MUDOU DE CIDADE', 7, '2025-07-21 09:40:00', 0),
   (208, 'SEBASTIANA PEREIRA LOPES', NULL, NULL, 'RUA TIRADENTES', '0', 'CENTRO',
-   'Salvador', 'BA', '0', '(71)99655-3021', NULL, 'INDICADA NA FEIRA', 0, '2026-12-10 11:15:00', 1),
+   'Salvador', 'BA', '0', '(71)99655-3021', NULL, 'INDICADA NA FEIRA', 0, '2027-01-12 11:15:00', 1),
   (209, 'WELLINGTON DA COSTA LIMA', NULL, '529.982.247-25', 'RUA RUI BARBOSA', '45', 'JARDIM ELDORADO',
-   'Belo Horizonte', 'MG', 'APTO 101', '(31)98402-6615', NULL, '0', 0, '2026-12-11 16:30:00', 1);
+   'Belo Horizonte', 'MG', 'APTO 101', '(31)98402-6615', NULL, '0', 0, '2027-01-13 16:30:00', 1);

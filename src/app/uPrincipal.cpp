@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
+#include "month/uFechamentoMes.h"
 #include "orders/uPedidos.h"
 #include "registries/uCadCliente.h"
 #include "registries/uCadProduto.h"
@@ -225,6 +226,9 @@ void TfrmPrincipal::criaBarra()
     btnContasReceber->setDefaultAction(ContasReceber);
     connect(ContasReceber, &QAction::triggered, this,
             ui::guard([this] { ui::openScreen(this, frmContasReceber); }));
+    btnFechamento = botao("btnFechamento", QStringLiteral("Fechamento do Mês"), Pictogram::Settlement);
+    connect(btnFechamento, &QAbstractButton::clicked, this,
+            ui::guard([this] { ui::openScreen(this, frmFechamentoMes); }));
     AdvGlowButton4 = botao("AdvGlowButton4", QStringLiteral("Manutenção"), Pictogram::Maintenance);
     connect(AdvGlowButton4, &QAbstractButton::clicked, this,
             ui::guard([this] { ui::openScreen(this, frmManutencaoCadastro); }));
@@ -321,6 +325,7 @@ void TfrmPrincipal::atualizaAcoes()
     CadUsuario->setEnabled(super);
     // the office's levels: what customers owe is not for the sellers
     ContasReceber->setEnabled(super || uLogin::Nivel == QString::number(codigos::nivelAuxiliar));
+    btnFechamento->setEnabled(super || uLogin::Nivel == QString::number(codigos::nivelAuxiliar));
 }
 
 bool TfrmPrincipal::FormKeyDown(QKeyEvent* e)

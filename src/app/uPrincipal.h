@@ -45,6 +45,7 @@ public:
     ui::GlowButton* AdvGlowButton3;
     ui::GlowButton* btnContasReceber;
     ui::GlowButton* AdvGlowButton4;
+    ui::GlowButton* btnFechamento; // "Fechamento do Mês": levels 1 and 2
     ui::GlowButton* btnLogoff;
     ui::GlowButton* btnSair;
 

@@ -162,7 +162,10 @@ void TfrmPrestacaoDeContas::FormCreate()
     mostraTotais();
     ui::guarded([this] {
         db::BackgroundReads leituras;
+        const qint64 rota = std::exchange(uPrestacaoDeContas::RotaInicial, 0);
         settlement->AbreLista();
+        if (rota == 0 || !settlement->qryLista->locate(QStringLiteral("cod"), rota))
+            settlement->qryLista->first();
         DBLookupComboBox1->setKeyValue(settlement->qryLista->value(QStringLiteral("cod")));
         settlement->Pesquisar();
     });
@@ -201,6 +204,7 @@ void TfrmPrestacaoDeContas::mostraTotais()
     lblDespesas->setText(s.VlDespesas.format(dinheiro));
     Label28->setText(s.DespesasResultado.format(dinheiro));
     Label30->setText(s.ValorDevolucoes.format(dinheiro));
+    mostraAcerto();
     mostraDiario();
     FormataNumeroQuery();
 }

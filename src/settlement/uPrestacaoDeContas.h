@@ -43,6 +43,7 @@ public:
     void AdvGlowButton1Click();
     void AdvGlowButton3Click();
     void AdvGlowButton4Click();
+    void btnImprimirAcertoClick(); // "Acerto do Vendedor"
 
     // The sales grid's sheet commands: a new sheet, correcting the selected one (menu, double
     // click, Enter), and removing duplicate item lines of one sheet or of every listed sheet.
@@ -124,6 +125,18 @@ public:
     ui::DBGrid* DBGrid13; // ITENS VENDIDOS
     ui::DBGrid* DBGrid12; // ITENS DEVOLVIDOS
     ui::DBGrid* DBGrid14; // ESTOQUE FINAL
+    // the seller's balance, beside the four figures: the cash account, the commission account
+    QLabel* lblRecebido;
+    QLabel* lblCustos;
+    QLabel* lblEntregue;
+    QLabel* lblVales;
+    QLabel* lblSaldoDinheiro;
+    QLabel* lblQuemDeveDinheiro;
+    QLabel* lblComissaoAcerto;
+    QLabel* lblValesComissao;
+    QLabel* lblSaldoComissao;
+    QLabel* lblQuemDeveComissao;
+    ui::GlowButton* btnImprimirAcerto;
 
     // "DIÁRIO"
     QCalendarWidget* CalendarView1; // the days with activity in bold
@@ -171,6 +184,8 @@ private:
     QWidget* montaEstoque();
     QWidget* montaDespesas();
     QWidget* montaResultado();
+    QWidget* montaAcerto();
+    void mostraAcerto();
     QWidget* montaDiario();
     void FormCreate();
     void mostraTotais();
@@ -182,3 +197,9 @@ private:
 };
 
 inline TfrmPrestacaoDeContas* frmPrestacaoDeContas = nullptr;
+
+namespace uPrestacaoDeContas {
+// The route the next window opens on; 0 (or a route not listed) opens on the newest. The window
+// takes it and sets it back to 0.
+inline qint64 RotaInicial = 0;
+} // namespace uPrestacaoDeContas

@@ -47,9 +47,11 @@ QWidget* TfrmPrestacaoDeContas::montaResultado()
     Label28 = paineis::totalAoLado(figures, 1, 0, QStringLiteral("DESPESAS"), QStringLiteral("Label28"));
     Label29 = paineis::totalAoLado(figures, 2, 0, QStringLiteral("COBRANÇAS"), QStringLiteral("Label29"));
     Label30 = paineis::totalAoLado(figures, 3, 0, QStringLiteral("DEVOLUÇÕES"), QStringLiteral("Label30"));
-    figures->setColumnStretch(2, 1);
+    figures->setRowStretch(4, 1);
     AdvGlowButton4 = paineis::botao(QStringLiteral("AdvGlowButton4"), QStringLiteral("Imprimir"), ImagensHot.at(7));
-    figures->addWidget(AdvGlowButton4, 0, 3, 4, 1, Qt::AlignTop);
+    figures->addWidget(AdvGlowButton4, 5, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    figures->addWidget(montaAcerto(), 0, 2, 6, 1);
+    figures->setColumnStretch(2, 1);
 
     const Settlement& s = *settlement;
     DBGrid13 = paineis::grade(QStringLiteral("DBGrid13"), s.memVendas, {{"nome", "DESCRIÇÃO", 174}, {"qnt", "QTDE", 47}});

@@ -1,4 +1,5 @@
 #include "Devedores.h"
+#include "RotaAcerto.h"
 #include "RotaSul.h"
 #include "TestDb.h"
 
@@ -109,6 +110,8 @@ private Q_SLOTS:
                                                                    "------------------------------------------------";
         QTest::newRow("prestacao") << QStringList{"--relatorio", "prestacao"} << "PRESTACAO DE CONTAS"
                                    << "IMPRESSO POR: JOSE DE SA" << "DESPESAS:";
+        QTest::newRow("acerto") << QStringList{"--relatorio", "acerto"} << "ACERTO DO VENDEDOR"
+                                << "IMPRESSO POR: JOSÉ DE SÁ" << "DINHEIRO:";
     }
     void writesEachReportAsText()
     {
@@ -174,6 +177,17 @@ private Q_SLOTS:
                                          << "--rota repetida";
         QTest::newRow("unknown format") << ok + QStringList{"--relatorio", "fichas", "--formato", "html"} << 2
                                         << "formato desconhecido: html";
+        QTest::newRow("month not a month") << QStringList{"--mes", "2024-13", "--usuario", "ANA", "--relatorio", "mes"}
+                                           << 2 << "mês inválido: 2024-13";
+        QTest::newRow("route and month") << ok + QStringList{"--mes", "2024-05", "--relatorio", "mes"} << 2
+                                         << "use --rota ou --mes, não os dois";
+        QTest::newRow("a route's report for a month")
+            << QStringList{"--mes", "2024-05", "--usuario", "ANA", "--relatorio", "fichas"} << 2
+            << "com --mes, use o relatório mes ou acerto";
+        QTest::newRow("the month's report for a route") << ok + QStringList{"--relatorio", "mes"} << 2
+                                                        << "indique o mês com --mes";
+        QTest::newRow("csv of a route's report") << ok + QStringList{"--relatorio", "acerto", "--formato", "csv"} << 2
+                                                 << "o formato csv só vale para os relatórios mes, receber e roteiro";
         QTest::newRow("unknown route") << QStringList{"--rota", "99", "--usuario", "ANA", "--relatorio", "fichas"} << 1
                                        << "rota 99 não encontrada";
         QTest::newRow("unknown sheet") << ok + QStringList{"--relatorio", "ficha", "--ficha", "9"} << 1
@@ -181,7 +195,7 @@ private Q_SLOTS:
         QTest::newRow("collection list of nobody") << QStringList{"--relatorio", "roteiro", "--usuario", "ANA"} << 2
                                                    << "indique o vendedor com --vendedor ou a rota com --rota";
         QTest::newRow("spreadsheet of a settlement report") << ok + QStringList{"--relatorio", "fichas", "--formato", "csv"}
-                                                            << 2 << "o formato csv só vale para os relatórios receber e roteiro";
+                                                            << 2 << "o formato csv só vale para os relatórios mes, receber e roteiro";
         QTest::newRow("seller for a settlement report") << ok + QStringList{"--relatorio", "fichas", "--vendedor", "2"}
                                                         << 2 << "--vendedor só vale para os relatórios receber e roteiro";
         QTest::newRow("unknown seller") << QStringList{"--relatorio", "receber", "--vendedor", "FULANO'; --", "--usuario", "ANA"}
@@ -251,6 +265,46 @@ private Q_SLOTS:
         for (const QString& l : linhas)
             QVERIFY2(std::any_of(simples.cbegin(), simples.cend(), [&](const QString& s) { return s.contains(l); }),
                      qPrintable(l));
+    }
+
+    // The month: its report, its sellers' balances and its spreadsheet, on the balance fixture.
+    void writesTheMonth_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("linhas"); // how lines of the output start, blanks squeezed
+        QTest::newRow("mes") << QStringList{"--relatorio", "mes", "--formato", "texto"}
+                             << QStringList{"PERÍODO: 01/05/2024 A 31/05/2024", "JOÃO VENDEDOR",
+                                            "1 ROTA LESTE FECHADA 2 350,50 105,15 100,00 207,25 25,00",
+                                            "0 0,00 0,00 365,75 -76,50 93,15", "2 ROTA OESTE ABERTA 0 0,00 0,00 0,00 0,00 0,00",
+                                            "TOTAL DO PERÍODO 2 350,50 105,15 100,00 207,25 25,00", "DINHEIRO 150,25"};
+        QTest::newRow("acerto") << QStringList{"--relatorio", "acerto", "--formato", "texto"}
+                                << QStringList{"ROTA LESTE - JOÃO VENDEDOR", "(+) COBRANÇAS EM DINHEIRO 150,25",
+                                               "(-) VALES 42,00", "SALDO...: -76,50 A EMPRESA DEVE",
+                                               "SALDO...: 93,15 A EMPRESA DEVE", "ROTA OESTE - JOÃO VENDEDOR",
+                                               "SALDO...: 0,00 QUITADO"};
+        QTest::newRow("csv") << QStringList{"--relatorio", "mes", "--formato", "csv"}
+                             << QStringList{"\xEF\xBB\xBFROTA;NOME DA ROTA;VENDEDOR;SITUAÇÃO;FICHAS;VENDAS;COMISSÃO;A VISTA;"
+                                            "COBRANÇAS;DINHEIRO;CARTÃO;PIX;TRANFERÊNCIA;DEPÓSITO;REPASSES;NÃO COBR.;"
+                                            "VL. NÃO COBR.;DEVOLUÇÕES;DESPESAS;SALDO DINHEIRO;SALDO COMISSÃO;MENSAGEM\r",
+                                            "1;ROTA LESTE;JOÃO VENDEDOR;FECHADA;2;350,50;105,15;100,00;207,25;150,25;0,00;"
+                                            "50,00;0,00;0,00;25,00;0;0,00;0,00;365,75;-76,50;93,15;\r",
+                                            ";SUBTOTAL;JOÃO VENDEDOR;;2;350,50;105,15;100,00;207,25;150,25;0,00;50,00;0,00;"
+                                            "0,00;25,00;0;0,00;0,00;365,75;-76,50;93,15;\r"};
+    }
+    void writesTheMonth()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, linhas);
+        m_banco = testdb::freshDatabase();
+        testdb::exec(rotaAcerto);
+        const Execucao e = executa(QStringList{"--mes", "2024-05", "--usuario", "ANA"} + args);
+        QVERIFY2(e.codigo == 0, qPrintable(e.erros));
+        QStringList saida;
+        for (const QString& l : QString::fromUtf8(e.saida).split(QLatin1Char('\n')))
+            saida << (args.contains("csv") ? l : l.simplified());
+        for (const QString& l : linhas)
+            QVERIFY2(std::any_of(saida.begin(), saida.end(), [&l](const QString& s) { return s.startsWith(l); }),
+                     qPrintable(l + "\n---\n" + saida.join('\n')));
     }
 
     void helpInPortuguese()

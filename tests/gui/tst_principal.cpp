@@ -241,6 +241,8 @@ private Q_SLOTS:
         QCOMPARE(principal->btnCadProduto->isEnabled(), super);
         // what customers owe is for the office, not for the sellers
         QCOMPARE(principal->btnContasReceber->isEnabled(), nivel != "5");
+        // the month's closing: the office's levels, not the sellers'
+        QCOMPARE(principal->btnFechamento->isEnabled(), nivel != "5");
         for (ui::GlowButton* b : {principal->btnCadCliente, principal->btnCadVeiculos, principal->btnCadRotas,
                                   principal->AdvGlowButton1, principal->AdvGlowButton3, principal->AdvGlowButton4,
                                   principal->btnLogoff, principal->btnSair})
@@ -268,8 +270,8 @@ private Q_SLOTS:
         for (ui::GlowButton* b : visiveis)
             legendas << b->text();
         QCOMPARE(legendas, QStringList({"Usuário", "Clientes", "Produtos", "Veiculos", "Rotas", "Pedidos",
-                                        "Prestação de Contas", "Contas a Receber", "Manutenção", "ADMINISTRADOR",
-                                        "Sair / Exit"}));
+                                        "Prestação de Contas", "Contas a Receber", "Fechamento do Mês", "Manutenção",
+                                        "ADMINISTRADOR", "Sair / Exit"}));
         QVERIFY(principal->AdvGlowButton2->isHidden());
         QCOMPARE(principal->AdvGlowButton2->text(), "Despesas");
         QCOMPARE(principal->btnSair->size(), QSize(66, 67));

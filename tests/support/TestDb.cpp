@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -93,6 +94,27 @@ QString freshDatabase(const QString& serverDir)
     QSqlDatabase::removeDatabase(QStringLiteral("testadmin"));
     DataModule1 = new TDataModule1(settings(name, serverDir));
     return name;
+}
+
+void carregaDemo(const QString& dia)
+{
+    const QString banco = db::connection().databaseName();
+    const DbSettings s = settings(banco);
+    const QDir pasta(sourcePath(QStringLiteral("db/demo")));
+    for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSQL_PWD"), s.password); // not on the command line
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h") + s.server,
+                                            QStringLiteral("-P") + QString::number(s.port), QStringLiteral("-u") + s.user, banco});
+        p.write(QStringLiteral("SET @demo_hoje = '%1';\n").arg(dia).toUtf8());
+        p.write(readFile(pasta.filePath(arquivo)).toUtf8());
+        p.closeWriteChannel();
+        if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            qFatal("demo file %s failed", qPrintable(arquivo));
+    }
 }
 
 QString sourcePath(const QString& relative)

@@ -17,6 +17,9 @@ DbSettings settings(const QString& name = QString(), const QString& serverDir = 
 // Makes a new database from db/schema.sql and opens DataModule1 on it, closing any earlier one.
 // A test that stops a server uses its own (scripts/db start <its own dir>), never the shared one.
 QString freshDatabase(const QString& serverDir = QString());
+// Loads the demo (db/demo, in file order) into the database DataModule1 is on, with the command-line
+// client as scripts/demo does, its newest sheet stamped on `dia` (YYYY-MM-DD).
+void carregaDemo(const QString& dia);
 // A file of the source tree, by its path from the top (e.g. "db/schema.sql").
 QString sourcePath(const QString& relative);
 // Runs scripts/db `command` (start, stop) on the server whose files live in `serverDir`; fails the test on an error.

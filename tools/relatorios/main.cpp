@@ -15,7 +15,13 @@
 #include "platform/ui/Prompt.h"
 #include "receivables/ContasReceber.h"
 #include "receivables/Relatorios.h"
+#include "month/Mes.h"
+#include "month/RelatorioMes.h"
+#include "month/TabelaMes.h"
+#include "platform/format/Format.h"
+#include "settlement/Acerto.h"
 #include "settlement/Settlement.h"
+#include "settlement/reports/Acerto.h"
 #include "settlement/reports/Contas.h"
 #include "settlement/reports/Fichas.h"
 #include "shell/Settings.h"
@@ -34,10 +40,11 @@
 namespace {
 
 const char* const ajuda = R"(Uso: retaguarda-relatorios --rota ROTA --relatorio RELATÓRIO --usuario NOME [opções]
+     retaguarda-relatorios --mes AAAA-MM --relatorio mes|acerto --usuario NOME [opções]
      retaguarda-relatorios --relatorio receber|roteiro [--vendedor VENDEDOR] [--rota ROTA] --usuario NOME [opções]
 
-Grava um relatório da prestação de contas de uma rota, ou das contas a receber, em PDF, texto
-ou planilha, sem abrir janela.
+Grava um relatório da prestação de contas de uma rota, o fechamento de um mês ou as contas a
+receber, em PDF, texto ou planilha, sem abrir janela.
 O banco de dados é o do programa: o arquivo de configuração e as variáveis RETAGUARDA_CONFIG,
 RETAGUARDA_DB_SERVER, RETAGUARDA_DB_PORT, RETAGUARDA_DB_NAME, RETAGUARDA_DB_USER e
 RETAGUARDA_DB_PASSWORD (veja o README).
@@ -48,17 +55,23 @@ Relatórios:
   cobrancas   "Cobranças": as cobranças da rota e o resumo por forma de pagamento
   despesas    "Despesas": as despesas da rota e o resumo por tipo
   prestacao   "Prestaçao de Contas": os resumos de despesas e de cobranças
+  acerto      "Acerto do Vendedor": a conta do dinheiro e a da comissão da rota (com --rota) ou
+              de cada rota do mês (com --mes)
+  mes         "Fechamento do Mês": as rotas cuja viagem cai no mês, com subtotais por vendedor
+              e o total (só com --mes)
   receber     "Contas a Receber": as fichas em aberto de todos, de um vendedor ou de uma rota
   roteiro     "Roteiro de Cobrança": as fichas em aberto de um vendedor ou de uma rota, por
               cidade, bairro e rua
 
 Opções:
   --rota ROTA           número da rota (o código mostrado na prestação de contas)
+  --mes AAAA-MM         o mês, para os relatórios mes e acerto
   --vendedor VENDEDOR   código ou nome do vendedor, só para receber e roteiro
   --relatorio NOME      um dos relatórios acima
   --usuario NOME        nome impresso após "IMPRESSO POR: "
   --ficha NÚMERO        número da ficha, só para o relatório ficha
-  --formato pdf|texto|csv  formato do arquivo (padrão: pdf); csv só para receber e roteiro
+  --formato pdf|texto|csv
+                        formato do arquivo (padrão: pdf); csv só para mes, receber e roteiro
   --saida ARQUIVO       arquivo a gravar; sem esta opção, ou com "-", a saída padrão
   -h, --help            mostra esta ajuda
 
@@ -66,7 +79,8 @@ Código de saída: 0 relatório gravado; 1 nada a imprimir, rota, vendedor ou fi
 do banco de dados ou da gravação; 2 argumentos inválidos.
 )";
 
-const QStringList nomesDosRelatorios = {"fichas", "ficha", "cobrancas", "despesas", "prestacao", "receber", "roteiro"};
+const QStringList nomesDosRelatorios = {"fichas", "ficha",  "cobrancas", "despesas", "prestacao",
+                                         "acerto", "mes",    "receber",   "roteiro"};
 
 enum class Formato { Pdf, Texto, Csv };
 
@@ -74,6 +88,7 @@ struct Pedido {
     bool ajuda = false;
     qint64 rota = 0;
     QString vendedor;
+    QDate de, ate; // the month, with --mes
     QString relatorio;
     QString usuario;
     QString ficha;
@@ -129,7 +144,8 @@ Pedido leArgumentos(const QStringList& args)
         } else {
             throw argumentoInvalido(QStringLiteral("falta o valor de %1").arg(nome));
         }
-        static const QStringList opcoes = {"--rota", "--vendedor", "--relatorio", "--usuario", "--ficha", "--formato", "--saida"};
+        static const QStringList opcoes = {"--rota",    "--mes",     "--vendedor", "--relatorio",
+                                           "--usuario", "--ficha",   "--formato",  "--saida"};
         if (!opcoes.contains(nome))
             throw argumentoInvalido(QStringLiteral("opção desconhecida: %1").arg(nome));
         if (valores.contains(nome))
@@ -140,20 +156,34 @@ Pedido leArgumentos(const QStringList& args)
     Pedido p;
     p.relatorio = valores.value(QStringLiteral("--relatorio"));
     p.vendedor = valores.value(QStringLiteral("--vendedor")).trimmed();
-    bool numero = false;
-    p.rota = valores.value(QStringLiteral("--rota")).toLongLong(&numero);
-    // what customers owe may be of everyone; a settlement is always of one route
-    if (p.receber() && !valores.contains(QStringLiteral("--rota")))
-        numero = true;
-    if (!numero || p.rota < 0 || (p.rota == 0 && !p.receber()))
-        throw argumentoInvalido(valores.contains(QStringLiteral("--rota"))
-                                    ? QStringLiteral("rota inválida: %1").arg(valores.value(QStringLiteral("--rota")))
-                                    : QStringLiteral("indique a rota com --rota"));
+    const bool mes = valores.contains(QStringLiteral("--mes"));
+    if (mes && valores.contains(QStringLiteral("--rota")))
+        throw argumentoInvalido(QStringLiteral("use --rota ou --mes, não os dois"));
+    if (mes) {
+        std::tie(p.de, p.ate) = mes::mesInteiro(valores.value(QStringLiteral("--mes")));
+        if (!p.de.isValid())
+            throw argumentoInvalido(
+                QStringLiteral("mês inválido: %1 (use AAAA-MM)").arg(valores.value(QStringLiteral("--mes"))));
+    } else {
+        bool numero = false;
+        p.rota = valores.value(QStringLiteral("--rota")).toLongLong(&numero);
+        // what customers owe may be of everyone; a settlement is always of one route
+        if (p.receber() && !valores.contains(QStringLiteral("--rota")))
+            numero = true;
+        if (!numero || p.rota < 0 || (p.rota == 0 && !p.receber()))
+            throw argumentoInvalido(valores.contains(QStringLiteral("--rota"))
+                                        ? QStringLiteral("rota inválida: %1").arg(valores.value(QStringLiteral("--rota")))
+                                        : QStringLiteral("indique a rota com --rota (ou o mês com --mes)"));
+    }
     if (!nomesDosRelatorios.contains(p.relatorio))
         throw argumentoInvalido(p.relatorio.isEmpty()
                                     ? QStringLiteral("indique o relatório com --relatorio")
                                     : QStringLiteral("relatório desconhecido: %1 (use %2)")
                                           .arg(p.relatorio, nomesDosRelatorios.join(QStringLiteral(", "))));
+    if (mes && p.relatorio != QStringLiteral("mes") && p.relatorio != QStringLiteral("acerto"))
+        throw argumentoInvalido(QStringLiteral("com --mes, use o relatório mes ou acerto"));
+    if (!mes && p.relatorio == QStringLiteral("mes"))
+        throw argumentoInvalido(QStringLiteral("indique o mês com --mes"));
     p.usuario = valores.value(QStringLiteral("--usuario")).trimmed();
     if (p.usuario.isEmpty())
         throw argumentoInvalido(QStringLiteral("indique com --usuario o nome impresso após \"IMPRESSO POR: \""));
@@ -169,16 +199,13 @@ Pedido leArgumentos(const QStringList& args)
     if (p.relatorio == QStringLiteral("roteiro") && p.vendedor.isEmpty() && p.rota == 0)
         throw argumentoInvalido(QStringLiteral("indique o vendedor com --vendedor ou a rota com --rota"));
     const QString formato = valores.value(QStringLiteral("--formato"), QStringLiteral("pdf"));
-    if (formato == QStringLiteral("pdf"))
-        p.formato = Formato::Pdf;
-    else if (formato == QStringLiteral("texto"))
-        p.formato = Formato::Texto;
-    else if (formato == QStringLiteral("csv") && p.receber())
-        p.formato = Formato::Csv;
-    else if (formato == QStringLiteral("csv"))
-        throw argumentoInvalido(QStringLiteral("o formato csv só vale para os relatórios receber e roteiro"));
-    else
+    static const QMap<QString, Formato> formatos = {
+        {"pdf", Formato::Pdf}, {"texto", Formato::Texto}, {"csv", Formato::Csv}};
+    if (!formatos.contains(formato))
         throw argumentoInvalido(QStringLiteral("formato desconhecido: %1 (use pdf, texto ou csv)").arg(formato));
+    p.formato = formatos.value(formato);
+    if (p.formato == Formato::Csv && p.relatorio != QStringLiteral("mes") && !p.receber())
+        throw argumentoInvalido(QStringLiteral("o formato csv só vale para os relatórios mes, receber e roteiro"));
     p.saida = valores.value(QStringLiteral("--saida"), QStringLiteral("-"));
     if (p.saida.isEmpty())
         throw argumentoInvalido(QStringLiteral("indique o arquivo de --saida"));
@@ -226,9 +253,36 @@ void gravaAoFechar(const Pedido& p, bool& gravado)
     });
 }
 
+// The month asked for, every route of it settled: its report, its sellers' balances or its CSV.
+void imprimeMes(Settlement& s, const Pedido& p)
+{
+    const QList<mes::Linha> linhas = mes::liquida(s, mes::rotasDoPeriodo(p.de, p.ate), {});
+    const relatorios::Cabecalho c{QStringLiteral("PERÍODO: %1 A %2").arg(fmt::formatDate(p.de), fmt::formatDate(p.ate)),
+                                  p.usuario, relogio::agora()};
+    if (p.formato == Formato::Csv) {
+        const QByteArray csv = "\xEF\xBB\xBF" + mes::csv(linhas).toUtf8();
+        grava(p, [&csv](QIODevice& d) { return d.write(csv) == csv.size(); });
+        return;
+    }
+    bool gravado = false;
+    gravaAoFechar(p, gravado);
+    if (p.relatorio == QStringLiteral("mes")) {
+        relatorios::FechamentoDoMes(linhas, c, nullptr);
+        return;
+    }
+    QList<relatorios::AcertoDaRota> acertos;
+    for (const mes::Linha& l : linhas)
+        acertos.append({l.rota.nome + QStringLiteral(" - ") + l.rota.vendedor, l.acerto, l.falha});
+    relatorios::AcertoDoVendedor(acertos, c, nullptr);
+}
+
 // Produces the report asked for; false when there was nothing to print.
 bool imprime(Settlement& s, const Pedido& p)
 {
+    if (p.de.isValid()) {
+        imprimeMes(s, p);
+        return true;
+    }
     s.AbreLista();
     if (!s.qryLista->locate(QStringLiteral("cod"), p.rota))
         throw Falha{QStringLiteral("rota %1 não encontrada").arg(p.rota), 1};
@@ -237,7 +291,9 @@ bool imprime(Settlement& s, const Pedido& p)
                                   relogio::agora()};
     bool gravado = false;
     gravaAoFechar(p, gravado);
-    if (p.relatorio == QStringLiteral("fichas")) {
+    if (p.relatorio == QStringLiteral("acerto")) {
+        relatorios::AcertoDoVendedor({{c.rota, Acerto::de(s), {}}}, c, nullptr);
+    } else if (p.relatorio == QStringLiteral("fichas")) {
         relatorios::RelacaoDeFichas(*s.qryPedidos, c, {}, nullptr);
     } else if (p.relatorio == QStringLiteral("ficha")) {
         localizaFicha(*s.qryPedidos, p);

@@ -44,29 +44,36 @@ QString csv(const DBGrid& grade)
 
 bool gravaCsv(const DBGrid& grade, const QString& caminho)
 {
+    return gravaCsv(csv(grade), caminho);
+}
+
+bool gravaCsv(const QString& texto, const QString& caminho)
+{
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
     arquivo.write("\xEF\xBB\xBF");
-    arquivo.write(csv(grade).toUtf8());
+    arquivo.write(texto.toUtf8());
     return arquivo.commit();
+}
+
+void exportaCsv(QWidget* perto, const QString& nome, const QString& texto)
+{
+    const QString caminho = ondeSalvar(perto->window(), QStringLiteral("Exportar para CSV"), nome, QStringLiteral(".csv"),
+                                       QStringLiteral("Planilha CSV (*.csv)"));
+    if (caminho.isEmpty())
+        return;
+    if (gravaCsv(texto, caminho))
+        avisaBreve(perto, QStringLiteral("Exportado para %1").arg(caminho));
+    else
+        Prompt::warning(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
 }
 
 void ofereceCsv(DBGrid* grade, std::function<QString()> nome)
 {
     QAction* exportar = grade->contextMenu()->addAction(QStringLiteral("Exportar para CSV..."));
     exportar->setObjectName(QStringLiteral("ExportarCsv"));
-    QObject::connect(exportar, &QAction::triggered, grade, [grade, nome] {
-        const QString caminho =
-            ondeSalvar(grade->window(), QStringLiteral("Exportar para CSV"), nome(), QStringLiteral(".csv"),
-                       QStringLiteral("Planilha CSV (*.csv)"));
-        if (caminho.isEmpty())
-            return;
-        if (gravaCsv(*grade, caminho))
-            avisaBreve(grade, QStringLiteral("Exportado para %1").arg(caminho));
-        else
-            Prompt::warning(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
-    });
+    QObject::connect(exportar, &QAction::triggered, grade, [grade, nome] { exportaCsv(grade, nome(), csv(*grade)); });
 }
 
 } // namespace ui

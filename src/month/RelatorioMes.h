@@ -1,0 +1,14 @@
+#pragma once
+#include "month/Mes.h"
+#include "settlement/reports/ModeloPagina.h"
+
+class QWidget;
+
+namespace relatorios {
+
+// "Fechamento do Mês": each seller's routes, two lines a route, the seller's subtotal, the
+// period's total and its collections by payment form; 136 columns at 20 cpi. `c.rota` holds the
+// period as it is printed under the title.
+void FechamentoDoMes(const QList<mes::Linha>& linhas, const Cabecalho& c, QWidget* pai);
+
+} // namespace relatorios

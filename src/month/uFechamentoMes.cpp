@@ -1,0 +1,243 @@
+#include "month/uFechamentoMes.h"
+
+#include "month/RelatorioMes.h"
+#include "month/TabelaMes.h"
+#include "platform/db/BackgroundRead.h"
+#include "platform/db/MemTable.h"
+#include "platform/format/Format.h"
+#include "platform/format/Relogio.h"
+#include "platform/ui/Csv.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/GlowButton.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Paineis.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Screens.h"
+#include "settlement/Settlement.h"
+#include "settlement/uPrestacaoDeContas.h"
+#include "shell/Sessao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace {
+
+const int mesesOferecidos = 24;
+
+QString periodo(const QDate& de, const QDate& ate)
+{
+    return QStringLiteral("PERÍODO: %1 A %2").arg(fmt::formatDate(de), fmt::formatDate(ate));
+}
+
+} // namespace
+
+TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent), m_settlement(new Settlement(this))
+{
+    setObjectName(QStringLiteral("frmFechamentoMes"));
+    setWindowTitle(QStringLiteral("FECHAMENTO DO MÊS"));
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(1000, 620);
+    montaBarra();
+
+    memRotas = new db::MemTable(this);
+    memRotas->setObjectName(QStringLiteral("memRotas"));
+    mes::defineCampos(*memRotas);
+    memTotais = new db::MemTable(this);
+    memTotais->setObjectName(QStringLiteral("memTotais"));
+    mes::defineCampos(*memTotais);
+    grdRotas = paineis::grade(QStringLiteral("grdRotas"), memRotas, mes::colunas(false));
+    grdRotas->setSortOnTitleClick(true);
+    grdTotais = paineis::grade(QStringLiteral("grdTotais"), memTotais, mes::colunas(false));
+    lblSituacao = new QLabel;
+    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    auto* area = new QVBoxLayout(Panel2);
+    area->setContentsMargins(4, 4, 4, 4);
+    area->addWidget(paineis::faixa(QStringLiteral("ROTAS DO PERÍODO (A VIAGEM CAI NO PERÍODO)")));
+    area->addWidget(grdRotas, 3);
+    area->addWidget(paineis::faixa(QStringLiteral("SUBTOTAIS POR VENDEDOR E TOTAL DO PERÍODO")));
+    area->addWidget(grdTotais, 1);
+    area->addWidget(lblSituacao);
+
+    connect(grdRotas, &ui::DBGrid::activated, this, ui::guard([this] { grdRotasDblClick(); }));
+    connect(chkPorForma, &QCheckBox::toggled, this, [this](bool porForma) {
+        grdRotas->setColumns(mes::colunas(porForma));
+        grdTotais->setColumns(mes::colunas(porForma));
+    });
+    FormCreate();
+    mostra();
+}
+
+void TfrmFechamentoMes::montaBarra()
+{
+    cbMes = new QComboBox;
+    cbMes->setObjectName(QStringLiteral("cbMes"));
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QDate hoje = relogio::hoje();
+    const QDate este(hoje.year(), hoje.month(), 1);
+    for (int i = 0; i < mesesOferecidos; ++i) {
+        const QDate m = este.addMonths(-i);
+        cbMes->addItem(br.monthName(m.month()).toUpper() + QLatin1Char('/') + QString::number(m.year()), m);
+    }
+    dtInicio = paineis::data(QStringLiteral("dtInicio"));
+    dtFim = paineis::data(QStringLiteral("dtFim"));
+    dtInicio->setDate(este);
+    dtFim->setDate(este.addMonths(1).addDays(-1));
+    btnPesquisar = paineis::botao(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), ImagensHot.at(5));
+    btnCancelar = paineis::botao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), ImagensHot.at(6));
+    btnCancelar->setEnabled(false);
+    pbAndamento = new QProgressBar;
+    pbAndamento->setObjectName(QStringLiteral("pbAndamento"));
+    pbAndamento->setFormat(QStringLiteral("%v de %m rotas"));
+    pbAndamento->setMaximumWidth(160);
+    pbAndamento->hide();
+    chkPorForma = new QCheckBox(QStringLiteral("COBRANÇAS POR FORMA"));
+    chkPorForma->setObjectName(QStringLiteral("chkPorForma"));
+    btnImprimir = paineis::botao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"), ImagensHot.at(7));
+    btnCsv = paineis::botao(QStringLiteral("btnCsv"), QStringLiteral("Exportar CSV"), ImagensHot.at(7));
+    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.at(6));
+    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+
+    auto* barra = new QHBoxLayout(Panel1);
+    barra->setContentsMargins(6, 4, 6, 4);
+    barra->addWidget(paineis::legenda(QStringLiteral("MÊS")));
+    barra->addWidget(cbMes);
+    barra->addSpacing(8);
+    barra->addWidget(paineis::legenda(QStringLiteral("PERÍODO")));
+    barra->addWidget(dtInicio);
+    barra->addWidget(paineis::legenda(QStringLiteral("A")));
+    barra->addWidget(dtFim);
+    barra->addWidget(btnPesquisar);
+    barra->addWidget(btnCancelar);
+    barra->addWidget(pbAndamento);
+    barra->addStretch(1);
+    barra->addWidget(chkPorForma);
+    barra->addWidget(btnImprimir);
+    barra->addWidget(btnCsv);
+    barra->addWidget(btnSair);
+
+    connect(cbMes, &QComboBox::activated, this, [this](int i) {
+        const QDate m = cbMes->itemData(i).toDate();
+        dtInicio->setDate(m);
+        dtFim->setDate(m.addMonths(1).addDays(-1));
+        btnPesquisarClick();
+    });
+    connect(btnPesquisar, &QToolButton::clicked, this, [this] { btnPesquisarClick(); });
+    connect(btnCancelar, &QToolButton::clicked, this, [this] { m_cancelar = true; });
+    connect(btnImprimir, &QToolButton::clicked, this, ui::guard([this] { btnImprimirClick(); }));
+    connect(btnCsv, &QToolButton::clicked, this, ui::guard([this] { btnCsvClick(); }));
+    connect(btnSair, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+// The routes are searched one after the other on the background connection; between two, the
+// window takes the clicks (Cancelar among them) and repaints.
+void TfrmFechamentoMes::btnPesquisarClick()
+{
+    if (m_rodando)
+        return;
+    if (dtFim->date() < dtInicio->date()) {
+        ui::Prompt::warning(QStringLiteral("A data final do período é anterior à inicial."));
+        return;
+    }
+    QScopedValueRollback<bool> rodando(m_rodando, true);
+    m_cancelar = false;
+    const QDate de = dtInicio->date();
+    const QDate ate = dtFim->date();
+    btnPesquisar->setEnabled(false);
+    btnCancelar->setEnabled(true);
+    const auto fim = qScopeGuard([this] {
+        btnPesquisar->setEnabled(true);
+        btnCancelar->setEnabled(false);
+        pbAndamento->hide();
+        if (const std::optional<int> r = std::exchange(m_fechaAoTerminar, std::nullopt))
+            QMetaObject::invokeMethod(this, [this, r] { done(*r); }, Qt::QueuedConnection);
+    });
+    ui::guarded([&] {
+        db::BackgroundReads leituras;
+        const QList<mes::Rota> rotas = mes::rotasDoPeriodo(de, ate);
+        pbAndamento->setRange(0, int(rotas.size()));
+        pbAndamento->setValue(0);
+        pbAndamento->setVisible(!rotas.isEmpty());
+        QList<mes::Linha> linhas = mes::liquida(*m_settlement, rotas, [this](int feitas, int) {
+            pbAndamento->setValue(feitas);
+            QCoreApplication::processEvents();
+            return !m_cancelar;
+        });
+        const int falhas = int(std::count_if(linhas.begin(), linhas.end(), [](const mes::Linha& l) { return !l.falha.isEmpty(); }));
+        QString situacao = QStringLiteral("%1 rota(s) de %2 a %3.").arg(linhas.size()).arg(fmt::formatDate(de), fmt::formatDate(ate));
+        if (linhas.size() < rotas.size())
+            situacao = QStringLiteral("CANCELADO: %1 de %2 rotas lidas; os totais são só dessas.").arg(linhas.size()).arg(rotas.size());
+        if (falhas > 0)
+            situacao += QStringLiteral(" %1 rota(s) FALHARAM: veja a MENSAGEM.").arg(falhas);
+        m_linhas = std::move(linhas);
+        m_de = de;
+        m_ate = ate;
+        mostra();
+        lblSituacao->setText(situacao);
+    });
+}
+
+void TfrmFechamentoMes::mostra()
+{
+    mes::preenche(*memRotas, m_linhas);
+    mes::preenche(*memTotais, QList<mes::Linha>(mes::subtotais(m_linhas)) << mes::total(m_linhas));
+    if (!memRotas->sortSpec().isEmpty()) {
+        memRotas->setSortSpec(memRotas->sortSpec());
+        memRotas->first();
+    }
+}
+
+void TfrmFechamentoMes::grdRotasDblClick()
+{
+    if (m_rodando || memRotas->isEmpty())
+        return;
+    uPrestacaoDeContas::RotaInicial = memRotas->asInt(QStringLiteral("rota"));
+    ui::openScreen(this, frmPrestacaoDeContas);
+}
+
+void TfrmFechamentoMes::btnImprimirClick()
+{
+    const relatorios::Cabecalho c{periodo(m_de.isValid() ? m_de : dtInicio->date(), m_ate.isValid() ? m_ate : dtFim->date()),
+                                  uLogin::USUARIO, relogio::agora()};
+    relatorios::FechamentoDoMes(m_linhas, c, this);
+}
+
+void TfrmFechamentoMes::btnCsvClick()
+{
+    const QDate de = m_de.isValid() ? m_de : dtInicio->date();
+    const QDate ate = m_ate.isValid() ? m_ate : dtFim->date();
+    ui::exportaCsv(this, mes::nomeDoArquivo(de, ate), mes::csv(m_linhas));
+}
+
+void TfrmFechamentoMes::done(int r)
+{
+    if (m_rodando) {
+        m_cancelar = true;
+        m_fechaAoTerminar = r;
+        return;
+    }
+    TfrmModelo::done(r);
+}
+
+bool TfrmFechamentoMes::FormKeyDown(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        btnSair->click();
+        return true;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && grdRotas->hasFocus()) {
+        ui::guarded([this] { grdRotasDblClick(); });
+        return true;
+    }
+    return TfrmModelo::FormKeyDown(e);
+}

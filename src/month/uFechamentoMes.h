@@ -1,0 +1,67 @@
+#pragma once
+#include "month/Mes.h"
+#include "shell/UModelo.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QProgressBar;
+class Settlement;
+
+namespace db {
+class MemTable;
+}
+namespace ui {
+class DBGrid;
+class GlowButton;
+} // namespace ui
+
+// "FECHAMENTO DO MÊS": every route whose trip overlaps the period, each with its settlement
+// figures and the seller's balance, by seller, with each seller's subtotal and the period's total.
+// It only reads.
+class TfrmFechamentoMes : public TfrmModelo {
+    Q_OBJECT
+public:
+    explicit TfrmFechamentoMes(QWidget* parent);
+
+    QComboBox* cbMes; // a month: its first and last days go to the period
+    QDateEdit* dtInicio;
+    QDateEdit* dtFim;
+    ui::GlowButton* btnPesquisar;
+    ui::GlowButton* btnCancelar;
+    QProgressBar* pbAndamento;
+    QCheckBox* chkPorForma; // the collections by payment form in their own columns
+    ui::GlowButton* btnImprimir;
+    ui::GlowButton* btnCsv;
+    ui::GlowButton* btnSair;
+    ui::DBGrid* grdRotas;  // a route a row; sorted by a click on a title
+    ui::DBGrid* grdTotais; // each seller's subtotal, then the total
+    QLabel* lblSituacao;
+    db::MemTable* memRotas;
+    db::MemTable* memTotais;
+
+    void btnPesquisarClick();
+    void btnImprimirClick();
+    void btnCsvClick();
+    // Opens the settlement window on the route of the current row.
+    void grdRotasDblClick();
+
+    // Closing while the routes are read stops the reading first.
+    void done(int r) override;
+
+protected:
+    bool FormKeyDown(QKeyEvent* e) override;
+
+private:
+    Settlement* m_settlement;
+    QList<mes::Linha> m_linhas;
+    QDate m_de, m_ate; // the period of m_linhas
+    bool m_rodando = false;
+    bool m_cancelar = false;
+    std::optional<int> m_fechaAoTerminar;
+    void mostra();
+    void montaBarra();
+};
+
+inline TfrmFechamentoMes* frmFechamentoMes = nullptr;

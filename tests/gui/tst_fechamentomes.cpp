@@ -1,0 +1,224 @@
+#include "Entrada.h"
+#include "RotaAcerto.h"
+#include "TestDb.h"
+#include "month/uFechamentoMes.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/GlowButton.h"
+#include "settlement/Settlement.h"
+#include "settlement/uPrestacaoDeContas.h"
+
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/report/TextRenderer.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+// The month's closing window, used with the keyboard and the mouse.
+class TestFechamentoMes : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PromptRecorder> prompts;
+    QTemporaryDir m_casa;
+
+    static QString celula(const db::Dataset* ds, int linha, const char* campo)
+    {
+        return ds->displayText(linha, ds->fieldIndex(QLatin1String(campo)));
+    }
+    static int coluna(const ui::DBGrid* g, const QString& titulo)
+    {
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    }
+    // The period typed into the two dates, then a click on "Pesquisar".
+    static void pesquisa(TfrmFechamentoMes& w, const QDate& de, const QDate& ate)
+    {
+        entrada::digitaData(w.dtInicio, de);
+        entrada::digitaData(w.dtFim, ate);
+        QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("RETAGUARDA_AGORA", "2026-12-14T10:00:00");
+        // the user's documents folder, where files are proposed
+        qputenv("HOME", m_casa.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_casa.path() + "/.config").toUtf8());
+    }
+    void init()
+    {
+        testdb::freshDatabase();
+        prompts = std::make_unique<PromptRecorder>();
+    }
+    void cleanup() { prompts.reset(); }
+    void cleanupTestCase() { testdb::closeDataModule(); }
+
+    // Every route of the demo's busiest month: its row, opened by a double click, shows the same
+    // figures as its settlement window, to the cent.
+    void cadaLinhaIgualAPrestacaoDaRota()
+    {
+        testdb::carregaDemo(QStringLiteral("2026-11-30"));
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        entrada::escolhePorTeclado(w.cbMes, QStringLiteral("NOVEMBRO/2026"));
+        QCOMPARE(w.dtInicio->date(), QDate(2026, 11, 1));
+        QCOMPARE(w.dtFim->date(), QDate(2026, 11, 30));
+        const db::MemTable* m = w.memRotas;
+        QCOMPARE(m->recordCount(), 12);
+        QStringList situacoes;
+        for (int r = 0; r < m->recordCount(); ++r) {
+            situacoes << celula(m, r, "situacao");
+            QStringList mes{celula(m, r, "rota"),           celula(m, r, "fichas"),         celula(m, r, "vendas"),
+                            celula(m, r, "comissao"),       celula(m, r, "aVista"),         celula(m, r, "cobrancas"),
+                            celula(m, r, "formaDinheiro"),  celula(m, r, "formaCartao"),    celula(m, r, "formaPix"),
+                            celula(m, r, "formaTransferencia"), celula(m, r, "formaDeposito"), celula(m, r, "repasses"),
+                            celula(m, r, "naoCobradas"),    celula(m, r, "valorNaoCobrado"), celula(m, r, "devolucoes"),
+                            celula(m, r, "despesas"),       celula(m, r, "saldoDinheiro"),  celula(m, r, "saldoComissao")};
+            QStringList janela;
+            entrada::naJanela<TfrmPrestacaoDeContas>([&janela](TfrmPrestacaoDeContas& p) {
+                const db::MemTable* formas = p.settlement->memCobranca;
+                janela << p.DBText1->text() << QString::number(p.lblQtFichas->text().toInt()) << p.lblTotal->text()
+                       << p.lblComissao->text() << p.lblTotalAv->text() << p.Label32->text();
+                for (int f = 0; f < 5; ++f)
+                    janela << formas->displayText(f, formas->fieldIndex("VALOR"));
+                janela << p.Label33->text() << QString::number(p.DBGrid18->model()->rowCount()) << p.lblNaoCobrada->text()
+                       << p.Label30->text() << p.lblDespesas->text() << p.lblSaldoDinheiro->text()
+                       << p.lblSaldoComissao->text();
+                QTest::mouseClick(p.btnSair, Qt::LeftButton);
+            });
+            entrada::duploCliqueLinha(w.grdRotas, r, 1);
+            QCOMPARE(janela, mes);
+        }
+        // the dozen routes of the month, open and closed
+        QCOMPARE(situacoes.count("ABERTA"), 2);
+        QCOMPARE(situacoes.count("FECHADA"), 10);
+        // each seller's subtotal, then the total
+        QCOMPARE(w.memTotais->recordCount(), 5);
+        QCOMPARE(celula(w.memTotais, 4, "nome"), QStringLiteral("TOTAL DO PERÍODO"));
+    }
+
+    // A click on a title sorts by that column, again in the other direction.
+    void ordenaPorQualquerColuna()
+    {
+        testdb::exec(rotaAcerto);
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        pesquisa(w, QDate(2024, 5, 1), QDate(2024, 6, 30));
+        QCOMPARE(w.memRotas->recordCount(), 3);
+        const int vendas = coluna(w.grdRotas, QStringLiteral("VENDAS"));
+        const int despesas = coluna(w.grdRotas, QStringLiteral("DESPESAS"));
+        const auto coluna = [&w](const char* campo) {
+            QStringList out;
+            for (int r = 0; r < w.memRotas->recordCount(); ++r)
+                out << celula(w.memRotas, r, campo);
+            return out;
+        };
+        entrada::clicaTitulo(w.grdRotas, despesas);
+        QCOMPARE(coluna("rota"), (QStringList{"2", "3", "1"}));
+        entrada::clicaTitulo(w.grdRotas, despesas);
+        QCOMPARE(coluna("despesas"), (QStringList{"365,75", "50,00", "0,00"}));
+        entrada::clicaTitulo(w.grdRotas, vendas);
+        QCOMPARE(coluna("vendas").last(), QStringLiteral("350,50"));
+        // the subtotals and the total stay below, whatever the order
+        QCOMPARE(celula(w.memTotais, 1, "vendas"), QStringLiteral("350,50"));
+    }
+
+    // "Exportar CSV" writes the period's routes, each seller's subtotal and the total, under a
+    // name of the month; "Imprimir" previews the month's report.
+    void exportaEImprime()
+    {
+        testdb::exec(rotaAcerto);
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        pesquisa(w, QDate(2024, 5, 1), QDate(2024, 5, 31));
+        QString proposto;
+        entrada::aceitaAoSalvar(&proposto);
+        QTest::mouseClick(w.btnCsv, Qt::LeftButton);
+        QVERIFY2(proposto.endsWith(QStringLiteral("/Fechamento - 2024-05.csv")), qPrintable(proposto));
+        QFile f(proposto);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(linhas.size(), 6); // titles, two routes, a subtotal, the total, and the end
+        QVERIFY(linhas.at(0).startsWith(QStringLiteral("ROTA;NOME DA ROTA;VENDEDOR;SITUAÇÃO;FICHAS;VENDAS;")));
+        QVERIFY(linhas.at(1).startsWith(QStringLiteral("1;ROTA LESTE;JOÃO VENDEDOR;FECHADA;2;350,50;105,15;")));
+        QVERIFY(linhas.at(4).startsWith(QStringLiteral(";TOTAL DO PERÍODO;;;2;350,50;")));
+
+        QList<report::Report> impressos;
+        report::Preview::setHandler([&impressos](const report::Report& r) { impressos.append(r); });
+        QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+        report::Preview::setHandler({});
+        QCOMPARE(impressos.size(), 1);
+        const QString pagina = report::pageTexts(impressos.first()).first();
+        QVERIFY(pagina.contains(QStringLiteral("FECHAMENTO DO MÊS")));
+        QVERIFY(pagina.contains(QStringLiteral("PERÍODO: 01/05/2024 A 31/05/2024")));
+        QVERIFY(pagina.contains(QStringLiteral("TOTAL DO PERÍODO")));
+    }
+
+    // A period without routes: an empty list and a total of zeros, no message.
+    void periodoSemRotas()
+    {
+        testdb::exec(rotaAcerto);
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        pesquisa(w, QDate(2024, 1, 1), QDate(2024, 1, 31));
+        QCOMPARE(w.memRotas->recordCount(), 0);
+        QCOMPARE(w.memTotais->recordCount(), 1);
+        QCOMPARE(celula(w.memTotais, 0, "vendas"), QStringLiteral("0,00"));
+        QCOMPARE(celula(w.memTotais, 0, "saldoDinheiro"), QStringLiteral("0,00"));
+        QVERIFY(prompts->messages.isEmpty());
+    }
+
+    // Routes whose search fails are listed as failed with the server's message; nothing else breaks.
+    void rotaQueFalhaFicaMarcada()
+    {
+        testdb::exec(rotaAcerto);
+        testdb::exec("rename table despesas to despesas_fora");
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        pesquisa(w, QDate(2024, 5, 1), QDate(2024, 5, 31));
+        testdb::exec("rename table despesas_fora to despesas");
+        QCOMPARE(w.memRotas->recordCount(), 2);
+        for (int r = 0; r < 2; ++r) {
+            QCOMPARE(celula(w.memRotas, r, "situacao"), QStringLiteral("FALHOU"));
+            QVERIFY(celula(w.memRotas, r, "falha").contains(QStringLiteral("despesas")));
+        }
+        QVERIFY(w.lblSituacao->text().contains(QStringLiteral("FALHARAM")));
+        QVERIFY(prompts->messages.isEmpty());
+    }
+
+    // Cancelar, clicked while the routes are read, stops after the route being read; the rows
+    // read stay, and the status line says the totals are theirs only.
+    void cancelarParaALeitura()
+    {
+        testdb::carregaDemo(QStringLiteral("2026-11-30"));
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        // the click comes when the bar shows the second route read, as the user sees it
+        connect(w.pbAndamento, &QProgressBar::valueChanged, &w, [&w](int lidas) {
+            if (lidas == 2)
+                QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+        });
+        pesquisa(w, QDate(2026, 11, 1), QDate(2026, 11, 30));
+        QCOMPARE(w.memRotas->recordCount(), 2);
+        QCOMPARE(w.lblSituacao->text(), QStringLiteral("CANCELADO: 2 de 12 rotas lidas; os totais são só dessas."));
+        QVERIFY(w.btnPesquisar->isEnabled());
+        QVERIFY(!w.btnCancelar->isEnabled());
+        QVERIFY(w.pbAndamento->isHidden());
+    }
+};
+
+QTEST_MAIN(TestFechamentoMes)
+#include "tst_fechamentomes.moc"
