@@ -37,14 +37,12 @@ public:
     void DBGrid1DblClick() override;
     void btnNovoClick() override;
     void btnAlterarClick() override;
-    void btnCancelarClick() override;
     void btnExcluirClick() override;
     void edtPlacaExit();
 
 protected:
     void valoresIniciais() override;
     bool podeSalvar() override;
-    void depoisDeSalvar() override;
     bool FormKeyDown(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
