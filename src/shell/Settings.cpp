@@ -5,7 +5,18 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 namespace {
+// Not dumpable also keeps other processes of the same user from reading this one's memory.
+void semCoreDump()
+{
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    const rlimit nenhum{0, 0};
+    setrlimit(RLIMIT_CORE, &nenhum);
+}
+
 QString env(const char* name) { return qEnvironmentVariable(name); }
 
 // The keys of group [database] with their values as plain text: QSettings would read a value with
@@ -50,6 +61,7 @@ QString settingsPath()
 
 DbSettings loadSettings(QStringList* warnings)
 {
+    semCoreDump();
     DbSettings s;
     const QString path = settingsPath();
     const QFileInfo info(path);

@@ -18,7 +18,8 @@ struct DbSettings {
 };
 
 QString settingsPath();
-// warnings receives what the user should know (a settings file that others can read or change).
+// Reads the settings, having first kept this process from writing its memory, the password with
+// it, to a core file should it crash. warnings receives what the user should know (a settings file that others can read or change).
 DbSettings loadSettings(QStringList* warnings);
 
 // What start-up cannot go without, as the user sees it: the name of each empty setting among

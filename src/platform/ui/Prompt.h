@@ -15,7 +15,7 @@ struct Message {
     QString text;
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;
-    QString detail; // the server's own words, behind the box's details button
+    QString detail{}; // the server's own words, behind the box's details button
 };
 
 // Every message box of the program goes through here. Tests replace the handler with a
