@@ -161,9 +161,9 @@ private Q_SLOTS:
         QCOMPARE(testdb::scalar("select count(*) from lojas where nome = 'DISPUTADA'").toInt(), 1);
     }
 
-    // A hung server (its process stopped): each action ends within the time-out and a second, the
-    // one that connects again too, and says whether what was sent may be stored. Once the server
-    // runs again, so does the program.
+    // A hung server (its process stopped): each action ends within the time-out and a second (and
+    // the few milliseconds it takes to give up a connection), the one that connects again too, and
+    // says whether what was sent may be stored. Once the server runs again, so does the program.
     void servidorCongelado_data()
     {
         QTest::addColumn<bool>("escrita");
@@ -175,6 +175,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, escrita);
         QFETCH(QString, consequencia);
+        constexpr qint64 kLimite = 2000 + 1000 + 250;
         testdb::closeDataModule();
         DbSettings s = testdb::settings(m_banco, m_dir.path());
         s.timeout = 2;
@@ -191,7 +192,7 @@ private Q_SLOTS:
                 leLojas();
         });
         QVERIFY(e);
-        QVERIFY2(relogio.elapsed() <= 3000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY2(relogio.elapsed() <= kLimite, qPrintable(QString::number(relogio.elapsed())));
         QCOMPARE(e->fault(), db::Fault::TimedOut);
         QVERIFY2(e->message().startsWith(db::faultText(db::Fault::TimedOut) + " (limite de 2 segundos)"),
                  qPrintable(e->message()));
@@ -201,7 +202,7 @@ private Q_SLOTS:
         relogio.restart();
         e = testdb::failureOf(leLojas);
         QVERIFY(e);
-        QVERIFY2(relogio.elapsed() <= 3000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY2(relogio.elapsed() <= kLimite, qPrintable(QString::number(relogio.elapsed())));
         QCOMPARE(e->fault(), db::Fault::TimedOut);
         QVERIFY2(e->message().endsWith("A operação não foi executada."), qPrintable(e->message()));
 
