@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(e);
         QVERIFY2(relogio.elapsed() <= kLimite, qPrintable(QString::number(relogio.elapsed())));
         QCOMPARE(e->fault(), db::Fault::TimedOut);
-        QVERIFY2(e->message().startsWith(db::faultText(db::Fault::TimedOut) + " (limite de 2 segundos)"),
+        QVERIFY2(e->message().startsWith("O servidor do banco de dados não respondeu em 2 segundos.\n"),
                  qPrintable(e->message()));
         QVERIFY2(e->message().endsWith(consequencia), qPrintable(e->message()));
 

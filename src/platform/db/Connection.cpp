@@ -41,7 +41,7 @@ QString timeoutOptions(int connectSeconds, int seconds)
 
 DbError timedOut(int seconds, bool written, const QString& detail)
 {
-    return DbError(faultText(Fault::TimedOut) + QStringLiteral(" (limite de %1 segundos)\n").arg(seconds)
+    return DbError(QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos.\n").arg(seconds)
                        + (written ? QStringLiteral("Não se sabe se a operação foi gravada: confira antes de repeti-la.")
                                   : QStringLiteral("A operação não foi executada.")),
                    detail, Fault::TimedOut);
