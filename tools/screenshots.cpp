@@ -383,14 +383,14 @@ int main(int argc, char* argv[])
     }
     // a message box would wait for a click nobody gives: print it instead
     ui::Prompt::setHandler([](const ui::Message& m) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(m.title), qPrintable(m.text));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(m.title), qPrintable(m.detail.isEmpty() ? m.text : m.text + "\n" + m.detail));
         return m.buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::No;
     });
     int rc;
     try {
         rc = fotografa(args.at(1), usuario, senha);
     } catch (const db::DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "%s\n", qPrintable(e.fullText()));
         rc = 1;
     }
     frmPrincipal = nullptr;

@@ -26,7 +26,7 @@ int runRetaguarda()
     try {
         DataModule1 = new TDataModule1(settings);
     } catch (const db::DbError& e) {
-        ui::Prompt::error(QStringLiteral("Não foi possível conectar ao banco de dados.\n\n") + e.message());
+        ui::Prompt::error(QStringLiteral("Não foi possível conectar ao banco de dados.\n") + e.message(), e.detail());
         return 1;
     }
 

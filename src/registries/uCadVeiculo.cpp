@@ -33,6 +33,12 @@ TfrmCadVeiculo::TfrmCadVeiculo(QWidget* parent)
     regraAutomatica(false);
     enterCarrega(false);
     iniciaCadastro();
+    // an entry ends however it ends (saved, cancelled, refused as stale and read again): the
+    // buttons say so
+    connect(qryVeiculo, &db::Dataset::changed, this, [this] {
+        if (!qryVeiculo->editing() && btnSalvar->isEnabled())
+            botoes(true, false, false, false);
+    });
     ui::guarded([this] { btnPesquisarClick(); });
     PageControl1->setCurrentIndex(1);
 }
@@ -180,12 +186,6 @@ void TfrmCadVeiculo::valoresIniciais()
     qryVeiculo->setValue(QStringLiteral("modelo"), QStringLiteral("")); // the column takes no null; the model is optional
 }
 
-void TfrmCadVeiculo::btnCancelarClick()
-{
-    TfrmCadastro::btnCancelarClick();
-    botoes(true, false, false, false);
-}
-
 bool TfrmCadVeiculo::podeSalvar()
 {
     return exige(preenchido(QStringLiteral("nome")), edtNome,
@@ -209,12 +209,6 @@ bool TfrmCadVeiculo::dataValida(ui::DBDateEdit* data, const QString& nome)
     return false;
 }
 
-// The buttons change only once the row is written: a refused write leaves the entry open.
-void TfrmCadVeiculo::depoisDeSalvar()
-{
-    botoes(true, false, false, false);
-}
-
 void TfrmCadVeiculo::btnExcluirClick()
 {
     if (!qryVeiculo->editing() || novo)
@@ -226,11 +220,11 @@ void TfrmCadVeiculo::btnExcluirClick()
         qryVeiculo->deleteRecord();
     } catch (const db::DbError&) {
         qryVeiculo->edit(); // still the entry it was, without the changes
+        botoes(false, false, true, true);
         throw;
     }
     qryVeiculo->close();
     PageControl1->setCurrentIndex(1);
-    botoes(true, false, false, false);
 }
 
 bool TfrmCadVeiculo::edtPlacaExit()

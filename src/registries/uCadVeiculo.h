@@ -37,7 +37,6 @@ public:
     void DBGrid1DblClick() override;
     void btnNovoClick() override;
     void btnAlterarClick() override;
-    void btnCancelarClick() override;
     void btnExcluirClick() override;
     // Whether the plate typed for a new vehicle is free; a taken one is refused and cleared.
     bool edtPlacaExit();
@@ -46,7 +45,6 @@ protected:
     void valoresIniciais() override;
     bool podeSalvar() override;
     bool dataValida(ui::DBDateEdit* data, const QString& nome);
-    void depoisDeSalvar() override;
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:

@@ -5,7 +5,18 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 namespace {
+// Not dumpable also keeps other processes of the same user from reading this one's memory.
+void semCoreDump()
+{
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    const rlimit nenhum{0, 0};
+    setrlimit(RLIMIT_CORE, &nenhum);
+}
+
 QString env(const char* name) { return qEnvironmentVariable(name); }
 
 // The keys of group [database] with their values as plain text: QSettings would read a value with
@@ -91,6 +102,7 @@ void warnAboutAccess(const QString& path, bool shared, bool holdsPassword, QStri
 
 DbSettings loadSettings(QStringList* warnings)
 {
+    semCoreDump();
     // the workstation's file first, the user's on top of it key by key
     QHash<QString, QString> ini;
     const QString system = systemSettingsPath();

@@ -25,7 +25,8 @@ QString settingsPath();
 QString systemSettingsPath();
 // The files read, the workstation's first.
 QStringList settingsFiles();
-// warnings receives what the user should know (a settings file that others can read or change).
+// Reads the settings, having first kept this process from writing its memory, the password with
+// it, to a core file should it crash. warnings receives what the user should know (a settings file that others can read or change).
 DbSettings loadSettings(QStringList* warnings);
 
 // What start-up cannot go without, as the user sees it: the name of each empty setting among

@@ -154,6 +154,14 @@ void TfrmCadastro::campo(const QString& titulo, QWidget* controle, int linha, in
 {
     m_gradeRegistro->addWidget(rotulo(titulo), linha, coluna, 1, largura);
     m_gradeRegistro->addWidget(controle, linha + 1, coluna, 1, largura);
+    // a message about the field names it as the user sees it
+    const auto* link = controle->findChild<ui::FieldLink*>(QString(), Qt::FindDirectChildrenOnly);
+    if (link && link->dataset()) {
+        QString nome = titulo.trimmed();
+        if (nome.endsWith(QLatin1Char(':')))
+            nome.chop(1);
+        link->dataset()->setLabel(link->field(), nome.trimmed());
+    }
 }
 
 QStringList TfrmCadastro::sqlDoRegistro(const QString& id) const

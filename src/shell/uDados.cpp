@@ -19,14 +19,11 @@ TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObjec
     UniConnection1.setUserName(settings.user);
     UniConnection1.setPassword(settings.password);
     // a hung server or a broken link ends the action with an error instead of freezing the window
-    UniConnection1.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=%1;"
-                                                    "MYSQL_OPT_WRITE_TIMEOUT=%1")
-                                         .arg(settings.timeout));
+    db::setTimeout(UniConnection1, settings.timeout);
     UniConnection1.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     try {
-        // the callers say in their own words that the connection failed
         if (!UniConnection1.open())
-            throw db::DbError(db::DbError::serverText(UniConnection1.lastError()));
+            throw db::DbError(UniConnection1.lastError());
         db::prepareSession(UniConnection1);
     } catch (...) {
         UniConnection1 = QSqlDatabase();

@@ -5,6 +5,7 @@
 #include "shell/uDados.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +14,8 @@
 #include <QThread>
 
 using db::Query;
+
+Q_DECLARE_METATYPE(db::Fault)
 
 // A lost or hung server, on a server of this test's own: it is stopped and blocked here, so it is
 // never the one the other tests share.
@@ -23,6 +26,13 @@ class TestConexao : public QObject {
     QString m_banco;
 
     void servidor(const char* comando) { testdb::serverCommand(QString::fromLatin1(comando), m_dir.path()); }
+
+    static void leLojas()
+    {
+        Query q;
+        q.sql << "select * from lojas";
+        q.open();
+    }
 
     static int lojas() { return testdb::scalar("select count(*) from lojas").toInt(); }
 
@@ -87,6 +97,118 @@ private Q_SLOTS:
         q.sql << "select @@SESSION.sql_mode modo";
         q.open();
         QVERIFY(!q.asString("modo").contains("ONLY_FULL_GROUP_BY"));
+    }
+
+    // A connection the server refuses tells the user in Portuguese what is wrong; the server's
+    // words come only as a detail, and the password in neither.
+    void conexaoRecusada_data()
+    {
+        QTest::addColumn<QString>("erro");
+        QTest::addColumn<db::Fault>("falha");
+        QTest::addColumn<QString>("servidorDiz");
+        QTest::newRow("porta sem servidor") << "porta" << db::Fault::Refused << "Can't connect";
+        QTest::newRow("senha errada") << "senha" << db::Fault::Denied << "Access denied";
+        QTest::newRow("banco inexistente") << "banco" << db::Fault::UnknownDatabase << "Unknown database";
+    }
+    void conexaoRecusada()
+    {
+        QFETCH(QString, erro);
+        QFETCH(db::Fault, falha);
+        QFETCH(QString, servidorDiz);
+        DbSettings s = testdb::settings(m_banco, m_dir.path());
+        if (erro == "porta")
+            s.port = 1; // nothing listens there
+        if (erro == "senha")
+            s.password = "senha-errada-51d0";
+        if (erro == "banco")
+            s.database = "retaguarda_que_nao_existe";
+        testdb::closeDataModule();
+        const auto reabre = qScopeGuard([this] { DataModule1 = new TDataModule1(testdb::settings(m_banco, m_dir.path())); });
+        const std::optional<db::DbError> e = testdb::failureOf([&s] { DataModule1 = new TDataModule1(s); });
+        QVERIFY(e);
+        QCOMPARE(e->fault(), falha);
+        QCOMPARE(e->message(), db::faultText(falha));
+        QVERIFY2(e->detail().contains(servidorDiz), qPrintable(e->detail()));
+        QVERIFY(!e->message().contains(servidorDiz));
+        QVERIFY(!(e->message() + e->detail()).contains(s.password));
+    }
+
+    // Two clerks on the same row: the one who waits past the server's lock time-out is told so in
+    // Portuguese, and nothing of the statement is written.
+    void esperaPorOutroUsuario()
+    {
+        gravaLoja("DISPUTADA");
+        QSqlDatabase outra = db::openCopy(QStringLiteral("outra"));
+        const auto fecha = qScopeGuard([&outra] {
+            outra.rollback();
+            outra = QSqlDatabase();
+            db::closeCopy(QStringLiteral("outra"));
+        });
+        QVERIFY(outra.transaction());
+        QVERIFY(QSqlQuery(outra).exec("update lojas set nome = 'DO OUTRO' where nome = 'DISPUTADA'"));
+        testdb::exec("set session innodb_lock_wait_timeout = 1");
+
+        const std::optional<db::DbError> e = testdb::failureOf([] {
+            Query q;
+            q.sql << "update lojas set nome = 'MINHA' where nome = 'DISPUTADA'";
+            q.execSql();
+        });
+        QVERIFY(e);
+        QCOMPARE(e->fault(), db::Fault::LockWait);
+        QCOMPARE(e->message(), db::faultText(db::Fault::LockWait));
+        QVERIFY2(e->detail().contains("Lock wait timeout"), qPrintable(e->detail()));
+        outra.rollback();
+        QCOMPARE(testdb::scalar("select count(*) from lojas where nome = 'DISPUTADA'").toInt(), 1);
+    }
+
+    // A hung server (its process stopped): each action ends within the time-out and a second (and
+    // the few milliseconds it takes to give up a connection), the one that connects again too, and
+    // says whether what was sent may be stored. Once the server runs again, so does the program.
+    void servidorCongelado_data()
+    {
+        QTest::addColumn<bool>("escrita");
+        QTest::addColumn<QString>("consequencia");
+        QTest::newRow("leitura") << false << "A operação não foi executada.";
+        QTest::newRow("escrita") << true << "Não se sabe se a operação foi gravada: confira antes de repeti-la.";
+    }
+    void servidorCongelado()
+    {
+        QFETCH(bool, escrita);
+        QFETCH(QString, consequencia);
+        constexpr qint64 kLimite = 2000 + 1000 + 250;
+        testdb::closeDataModule();
+        DbSettings s = testdb::settings(m_banco, m_dir.path());
+        s.timeout = 2;
+        DataModule1 = new TDataModule1(s);
+        servidor("freeze");
+        auto descongela = qScopeGuard([this] { servidor("thaw"); });
+
+        QElapsedTimer relogio;
+        relogio.start();
+        std::optional<db::DbError> e = testdb::failureOf([escrita] {
+            if (escrita)
+                gravaLoja("CONGELADA");
+            else
+                leLojas();
+        });
+        QVERIFY(e);
+        QVERIFY2(relogio.elapsed() <= kLimite, qPrintable(QString::number(relogio.elapsed())));
+        QCOMPARE(e->fault(), db::Fault::TimedOut);
+        QVERIFY2(e->message().startsWith("O servidor do banco de dados não respondeu em 2 segundos.\n"),
+                 qPrintable(e->message()));
+        QVERIFY2(e->message().endsWith(consequencia), qPrintable(e->message()));
+
+        // the next action connects again, under the same limit
+        relogio.restart();
+        e = testdb::failureOf(leLojas);
+        QVERIFY(e);
+        QVERIFY2(relogio.elapsed() <= kLimite, qPrintable(QString::number(relogio.elapsed())));
+        QCOMPARE(e->fault(), db::Fault::TimedOut);
+        QVERIFY2(e->message().endsWith("A operação não foi executada."), qPrintable(e->message()));
+
+        descongela.dismiss();
+        servidor("thaw");
+        leLojas();
     }
 
     // A server that stops answering: with a 1 s time-out the write fails and the window comes

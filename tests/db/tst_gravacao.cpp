@@ -174,12 +174,41 @@ private Q_SLOTS:
         QCOMPARE(vencimento.maxLength(), 10);
     }
 
-    void serverRefusalKeepsItsTextUnderAPortugueseLine()
+    void serverRefusalKeepsItsTextAsADetail()
     {
         Query q;
         q.sql << "select * from tabela_que_nao_existe";
-        const QString m = testdb::errorOf([&] { q.open(); });
-        QVERIFY2(m.startsWith("Erro no banco de dados:\n") && m.contains("tabela_que_nao_existe"), qPrintable(m));
+        const std::optional<db::DbError> e = testdb::failureOf([&] { q.open(); });
+        QVERIFY(e);
+        QCOMPARE(e->message(), "O banco de dados recusou a operação.");
+        QVERIFY2(e->detail().contains("tabela_que_nao_existe"), qPrintable(e->detail()));
+    }
+
+    // A value the server refuses for a column is told with the column's caption, where the
+    // window gave it one.
+    void serverRefusalOfAColumnNamesItsCaption_data()
+    {
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("com legenda") << "MODELO DO VEÍCULO" << "MODELO DO VEÍCULO";
+        QTest::newRow("sem legenda") << "" << "MODELO";
+    }
+    void serverRefusalOfAColumnNamesItsCaption()
+    {
+        QFETCH(QString, rotulo);
+        QFETCH(QString, nome);
+        db::Table t("lojas");
+        if (!rotulo.isEmpty())
+            t.setLabel("modelo", rotulo);
+        t.open();
+        t.append();
+        t.setValue("nome", "KOMBI");
+        t.setValue("modelo", QVariant()); // the column takes no null
+        const std::optional<db::DbError> e = testdb::failureOf([&] { t.post(); });
+        QVERIFY(e);
+        QCOMPARE(e->message(), nome + ": o banco de dados não aceitou o valor.");
+        QVERIFY2(e->detail().contains("'modelo'"), qPrintable(e->detail()));
+        QVERIFY(t.editing());
     }
 };
 

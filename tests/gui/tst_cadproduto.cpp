@@ -125,6 +125,25 @@ private Q_SLOTS:
         QCOMPARE(testdb::scalar("select preco from produtos where id = 1").toString(), "12.5");
     }
 
+    // A price the column cannot hold is refused before anything is sent, naming the field as the
+    // clerk sees it; the entry stays open.
+    void priceBeyondTheColumnNamesTheFieldByItsCaption()
+    {
+        PromptRecorder rec;
+        TfrmCadProduto w;
+        QVERIFY(entrada::ativa(&w));
+        carrega(w, "TOALHA");
+        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        entrada::digita(w.edtPrecoC, "2000000000000000");
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY2(rec.lastText().startsWith("PREÇO DE CUSTO"), qPrintable(rec.lastText()));
+        QVERIFY(!rec.lastText().contains("PRECOCUSTO", Qt::CaseInsensitive));
+        QCOMPARE(w.qryProduto->state(), db::Dataset::State::Edit);
+        QVERIFY(w.btnSalvar->isEnabled() && w.btnCancelar->isEnabled() && !w.btnNovo->isEnabled());
+        QCOMPARE(testdb::scalar("select precoCusto from produtos where id = 1").toString(), "5.25");
+    }
+
     void salvarChecksInOrder_data()
     {
         QTest::addColumn<QString>("limpa");

@@ -1,5 +1,7 @@
 #include "Entrada.h"
 #include "TestDb.h"
+#include "Trava.h"
+#include "shell/uDados.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -9,6 +11,7 @@
 
 #include <QCalendarWidget>
 #include <QDate>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -76,6 +79,25 @@ QStringList ligados(const TfrmCadVeiculo& w)
 }
 
 const QStringList kSemEntrada{"btnNovo", "btnSair"};
+
+// How many times a widget was painted.
+class Pinturas : public QObject {
+public:
+    explicit Pinturas(QWidget* w) : m_w(w) { w->installEventFilter(this); }
+    ~Pinturas() override { m_w->removeEventFilter(this); }
+    int vezes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++vezes;
+        return false;
+    }
+
+private:
+    QWidget* m_w;
+};
 
 } // namespace
 
@@ -458,13 +480,78 @@ private Q_SLOTS:
         entrada::digita(w.edtNome, "kombi branca");
         QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
         QCOMPARE(rec.messages.size(), 1);
-        QVERIFY(rec.lastText().contains("veiculo bloqueado"));
+        QCOMPARE(rec.lastText(), "O banco de dados recusou a operação.");
+        QVERIFY(rec.messages.last().detail.contains("veiculo bloqueado"));
         QVERIFY(w.qryVeiculo->editing());
         QCOMPARE(w.edtNome->text(), "KOMBI BRANCA");
         QVERIFY(w.btnSalvar->isEnabled() && w.btnCancelar->isEnabled() && w.edtNome->isEnabled());
         QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
         QCOMPARE(ligados(w), kSemEntrada);
         QCOMPARE(veiculo(2), "KOMBI AZUL|XYZ9A88|VAN|1|KOMBI|-");
+    }
+
+    // Another clerk changed the vehicle meanwhile: the save is refused, the vehicle is shown as it
+    // is now, and the buttons say that no entry is open.
+    void staleSaveShowsTheVehicleAsItIsWithItsButtons()
+    {
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        edita(w, 2);
+        testdb::exec("update lojas set nome = 'KOMBI VERDE' where id = 2");
+        entrada::digita(w.edtNome, "kombi branca");
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QCOMPARE(rec.lastText(), "Este registro foi alterado por outro usuário. Os dados foram recarregados.");
+        QVERIFY(!w.qryVeiculo->editing());
+        QCOMPARE(w.edtNome->text(), "KOMBI VERDE");
+        QCOMPARE(ligados(w), kSemEntrada);
+        QCOMPARE(veiculo(2), "KOMBI VERDE|XYZ9A88|VAN|1|KOMBI|-");
+    }
+
+    // While a save waits on the server (another session holds the table), the window is painted
+    // again, the pointer is busy and what the user types meanwhile is not taken.
+    void saveWaitingOnTheServerKeepsTheWindowPainted()
+    {
+        // a save that never ends would hang the test: it ends after 10 s
+        const QString banco = testdb::scalar("select database()").toString();
+        testdb::closeDataModule();
+        DbSettings s = testdb::settings(banco);
+        s.timeout = 10;
+        DataModule1 = new TDataModule1(s);
+
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        edita(w, 2);
+        entrada::digita(w.edtNome, "kombi branca");
+        Pinturas pinturas(&w);
+        Trava trava(QStringLiteral("lojas"));
+        int antes = -1;
+        bool ocupado = false;
+        QString digitado;
+        aCadaVolta(&w, [&] {
+            if (trava.esperas().isEmpty())
+                return false;
+            if (antes < 0) {
+                antes = pinturas.vezes;
+                w.update();
+                return false;
+            }
+            if (pinturas.vezes == antes)
+                return false;
+            ocupado = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            QTest::keyClick(w.edtNome, Qt::Key_X);
+            digitado = w.edtNome->text();
+            trava.solta();
+            return true;
+        });
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.lastText()));
+        QVERIFY(antes >= 0);
+        QVERIFY(ocupado);
+        QCOMPARE(digitado, "KOMBI BRANCA");
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(veiculo(2), "KOMBI BRANCA|XYZ9A88|VAN|1|KOMBI|-");
     }
 
     void sairDuringAnEntryClosesWithoutSaving()

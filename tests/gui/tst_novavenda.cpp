@@ -298,7 +298,8 @@ private Q_SLOTS:
         f.show();
         f.btnNovo->click();
 
-        QVERIFY(rec.lastText().startsWith("Erro no banco de dados:\nfichas bloqueadas"));
+        QCOMPARE(rec.lastText(), "O banco de dados recusou a operação.");
+        QVERIFY(rec.messages.last().detail.startsWith("fichas bloqueadas"));
         QCOMPARE(f.tblPedido->state(), db::Dataset::State::Browse);
         QVERIFY(!f.btnCancelar->isEnabled() && !f.btnSalvar->isEnabled());
         QVERIFY(f.btnNovo->isEnabled() && f.btnSair->isEnabled());
@@ -603,7 +604,8 @@ private Q_SLOTS:
         f.show();
         f.btnCancelar->click();
 
-        QVERIFY(rec.lastText().startsWith("Erro no banco de dados:\nitens bloqueados"));
+        QCOMPARE(rec.lastText(), "O banco de dados recusou a operação.");
+        QVERIFY(rec.messages.last().detail.startsWith("itens bloqueados"));
         QVERIFY(f.isVisible());
         QCOMPARE(testdb::scalar(QStringLiteral("select count(*) from pedidocliente where id=%1").arg(id)).toInt(), 1);
         QCOMPARE(itens(id), 2);

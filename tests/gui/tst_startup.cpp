@@ -87,14 +87,17 @@ private Q_SLOTS:
     void connectionFailureEndsBeforeAnyWindow_data()
     {
         QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("weSay");
         QTest::addColumn<QString>("serverSays");
-        QTest::newRow("server unreachable") << "port" << "Can't connect";
-        QTest::newRow("wrong password") << "password" << "Access denied";
-        QTest::newRow("missing database") << "database" << "Unknown database";
+        QTest::newRow("server unreachable") << "port" << "O servidor do banco de dados não aceitou a conexão." << "Can't connect";
+        QTest::newRow("wrong password") << "password" << "O banco de dados recusou o acesso." << "Access denied";
+        QTest::newRow("missing database") << "database" << "O banco de dados indicado na configuração não existe"
+                                          << "Unknown database";
     }
     void connectionFailureEndsBeforeAnyWindow()
     {
         QFETCH(QString, what);
+        QFETCH(QString, weSay);
         QFETCH(QString, serverSays);
         DbSettings s = testdb::settings("retaguarda_inexistente");
         if (what == "port")
@@ -110,8 +113,11 @@ private Q_SLOTS:
         paraAntesDeQualquerJanela(m);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(m.text.contains(serverSays), qPrintable(m.text));
-        QVERIFY2(!m.text.contains(s.password), qPrintable(m.text));
+        // one language: the server's words only as the detail
+        QVERIFY2(m.text.startsWith("Não foi possível conectar ao banco de dados.\n" + weSay), qPrintable(m.text));
+        QVERIFY2(!m.text.contains(serverSays), qPrintable(m.text));
+        QVERIFY2(m.detail.contains(serverSays), qPrintable(m.detail));
+        QVERIFY2(!(m.text + m.detail).contains(s.password), qPrintable(m.detail));
     }
 
     // A setting start-up cannot go without stops it before any window, naming the setting and the

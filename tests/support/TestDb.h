@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // The test server started by ctest (scripts/db) and a fresh database per test case.
 namespace testdb {
@@ -41,6 +42,17 @@ template <class F> QString errorOf(F&& f)
         return e.message();
     }
     return QString();
+}
+
+// The database error `f` threw, when it threw one.
+template <class F> std::optional<db::DbError> failureOf(F&& f)
+{
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 } // namespace testdb

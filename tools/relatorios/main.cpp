@@ -387,14 +387,14 @@ int executa(const QStringList& args)
     try {
         DataModule1 = new TDataModule1(configuracao);
     } catch (const db::DbError& e) {
-        throw Falha{QStringLiteral("não foi possível conectar ao banco de dados: %1").arg(e.message()), 1};
+        throw Falha{QStringLiteral("não foi possível conectar ao banco de dados: %1").arg(e.fullText()), 1};
     }
     const std::unique_ptr<TDataModule1> conexao(DataModule1);
     const auto fecha = qScopeGuard([] { DataModule1 = nullptr; });
 
     // a message box would wait for a click nobody gives: its text goes to the error output
     ui::Prompt::setHandler([](const ui::Message& m) {
-        escreve(stderr, m.text + QLatin1Char('\n'));
+        escreve(stderr, m.text + QLatin1Char('\n') + (m.detail.isEmpty() ? QString() : m.detail + QLatin1Char('\n')));
         return ui::Answer::Ok;
     });
     Settlement s;
@@ -416,7 +416,7 @@ int main(int argc, char* argv[])
         escreve(stderr, QStringLiteral("retaguarda-relatorios: %1\n").arg(f.mensagem));
         return f.codigo;
     } catch (const db::DbError& e) {
-        escreve(stderr, QStringLiteral("retaguarda-relatorios: erro do banco de dados: %1\n").arg(e.message()));
+        escreve(stderr, QStringLiteral("retaguarda-relatorios: erro do banco de dados: %1\n").arg(e.fullText()));
         return 1;
     }
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -24,13 +25,24 @@ QHash<QString, ColumnInfo> columnsOf(const QString& table, const QString& connec
             return *it;
     }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, "
-                             "NUMERIC_SCALE, COLUMN_TYPE LIKE '%unsigned%' FROM information_schema.COLUMNS "
-                             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"));
-    q.addBindValue(table);
+    const auto read = [&q, &table] {
+        q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, "
+                                 "NUMERIC_SCALE, COLUMN_TYPE LIKE '%unsigned%' FROM information_schema.COLUMNS "
+                                 "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"));
+        q.addBindValue(table);
+        return q.exec();
+    };
     QHash<QString, ColumnInfo> columns;
-    if (!q.exec())
-        return columns;
+    bool waitedOut = false;
+    if (!exchange(db, read, &waitedOut)) {
+        if (!connectionLost(q.lastError()))
+            return columns;
+        // the link is mended, or the action ends here when the server stays silent
+        recover(connectionName, q.lastError(), waitedOut, false);
+        q = QSqlQuery(db);
+        if (!exchange(db, read))
+            return columns;
+    }
     while (q.next()) {
         ColumnInfo c{q.value(0).toString(), q.value(1).toString().toLower(), q.value(2).toLongLong(), q.value(3).toInt(),
                  q.value(4).toInt(), q.value(5).toBool()};

@@ -1,8 +1,11 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/ServerWait.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,7 +31,73 @@ struct Session {
 // Per connection of this thread: its session on the server, and how deep its transactions go.
 thread_local QHash<QString, Session> sessions;
 thread_local QHash<QString, int> transactionDepth;
+
+QString timeoutOptions(int connectSeconds, int seconds)
+{
+    return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+        .arg(connectSeconds)
+        .arg(seconds);
+}
+
+DbError timedOut(int seconds, bool written, const QString& detail)
+{
+    return DbError(QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos.\n").arg(seconds)
+                       + (written ? QStringLiteral("Não se sabe se a operação foi gravada: confira antes de repeti-la.")
+                                  : QStringLiteral("A operação não foi executada.")),
+                   detail, Fault::TimedOut);
+}
+
+// Opens `db` again, waiting `connectSeconds` at most for the server to greet it.
+void reopen(QSqlDatabase& db, int connectSeconds)
+{
+    const Session lost = sessions.value(db.connectionName());
+    transactionDepth.remove(db.connectionName()); // the server ended it with the session
+    db.close();
+    const int seconds = timeoutOf(db);
+    db.setConnectOptions(timeoutOptions(connectSeconds, seconds));
+    bool waitedOut = false;
+    const bool opened = exchange(db, [&db] { return db.open(); }, &waitedOut);
+    setTimeout(db, seconds);
+    if (!opened) {
+        if (waitedOut)
+            throw timedOut(seconds, false, DbError::serverText(db.lastError()));
+        throw DbError(db.lastError());
+    }
+    prepareSession(db);
+    // a statement the lost session left waiting on a lock must not run after the user was told it
+    // did not; a server that restarted ended it already, and may have given its id to another session
+    const Session now = sessions.value(db.connectionName());
+    if (lost.id != 0 && lost.id != now.id && std::abs(now.serverStarted - lost.serverStarted) <= 2) {
+        QSqlQuery kill(db);
+        // fails when that session is already gone
+        exchange(db, [&kill, &lost] { return kill.exec(QStringLiteral("KILL ") + QString::number(lost.id)); });
+    }
+}
 } // namespace
+
+void setTimeout(QSqlDatabase& db, int seconds)
+{
+    db.setConnectOptions(timeoutOptions(seconds, seconds));
+}
+
+int timeoutOf(const QSqlDatabase& db)
+{
+    static const QRegularExpression read(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=(\\d+)"));
+    return read.match(db.connectOptions()).captured(1).toInt();
+}
+
+bool exchange(const QSqlDatabase& db, const std::function<bool()>& call, bool* waitedOut)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = false;
+    waitForServer([&ok, &call] { ok = call(); });
+    if (waitedOut) {
+        const int seconds = timeoutOf(db);
+        *waitedOut = !ok && seconds > 0 && clock.elapsed() >= seconds * 1000 - 250;
+    }
+    return ok;
+}
 
 QString defaultConnectionName() { return defaultName(); }
 void setDefaultConnectionName(const QString& name) { defaultName() = name; }
@@ -41,18 +110,21 @@ QSqlDatabase connection(const QString& name)
 void prepareSession(QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4"))
-        || !q.exec(QStringLiteral("SELECT @@SESSION.sql_mode, CONNECTION_ID(), UNIX_TIMESTAMP() - VARIABLE_VALUE"
-                                  " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'"))
-        || !q.next())
+    if (!exchange(db, [&q] {
+            return q.exec(QStringLiteral("SET NAMES utf8mb4"))
+                   && q.exec(QStringLiteral("SELECT @@SESSION.sql_mode, CONNECTION_ID(), UNIX_TIMESTAMP() - VARIABLE_VALUE"
+                                            " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'"));
+        }) || !q.next())
         throw DbError(q.lastError());
     sessions.insert(db.connectionName(), Session{q.value(1).toULongLong(), q.value(2).toLongLong()});
     QStringList modes = q.value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (modes.removeAll(QStringLiteral("ONLY_FULL_GROUP_BY")) == 0)
         return;
-    q.prepare(QStringLiteral("SET SESSION sql_mode = ?"));
-    q.addBindValue(modes.join(QLatin1Char(',')));
-    if (!q.exec())
+    if (!exchange(db, [&q, &modes] {
+            q.prepare(QStringLiteral("SET SESSION sql_mode = ?"));
+            q.addBindValue(modes.join(QLatin1Char(',')));
+            return q.exec();
+        }))
         throw DbError(q.lastError());
 }
 
@@ -69,19 +141,27 @@ void reconnect(const QString& name)
     QSqlDatabase db = connection(name);
     if (!db.isValid())
         throw DbError(QStringLiteral("Sem conexão com o banco de dados"));
-    const Session lost = sessions.value(db.connectionName());
-    transactionDepth.remove(db.connectionName()); // the server ended it with the session
-    db.close();
-    if (!db.open())
-        throw DbError(QStringLiteral("Sem conexão com o banco de dados.\n") + DbError::serverText(db.lastError()));
-    prepareSession(db);
-    // a statement the lost session left waiting on a lock must not run after the user was told it
-    // did not; a server that restarted ended it already, and may have given its id to another session
-    const Session now = sessions.value(db.connectionName());
-    if (lost.id != 0 && lost.id != now.id && std::abs(now.serverStarted - lost.serverStarted) <= 2) {
-        QSqlQuery kill(db);
-        kill.exec(QStringLiteral("KILL ") + QString::number(lost.id)); // fails when that session is already gone
+    reopen(db, timeoutOf(db));
+}
+
+void recover(const QString& name, const QSqlError& e, bool waitedOut, bool written)
+{
+    if (!connectionLost(e))
+        throw DbError(e);
+    if (!waitedOut) {
+        reconnect(name);
+        return;
     }
+    // a server that answers again at once gets the waiting statement ended; one that stays silent
+    // is tried again by the next action
+    QSqlDatabase db = connection(name);
+    try {
+        reopen(db, 1);
+    } catch (const DbError&) {
+        db.close();
+        throw timedOut(timeoutOf(db), written, DbError::serverText(e));
+    }
+    throw DbError(reconnectedMessage(), DbError::serverText(e), Fault::Lost);
 }
 
 QString reconnectedMessage()
@@ -102,12 +182,11 @@ Transaction::Transaction(const QString& connectionName) : m_name(resolved(connec
         QSqlDatabase db = connection(m_name);
         if (!db.isOpen())
             reconnect(m_name);
-        if (!db.transaction()) {
-            if (!connectionLost(db.lastError()))
-                throw DbError(db.lastError());
+        bool waitedOut = false;
+        if (!exchange(db, [&db] { return db.transaction(); }, &waitedOut)) {
+            recover(m_name, db.lastError(), waitedOut, false);
             // nothing has run yet: begin again on the new connection
-            reconnect(m_name);
-            if (!db.transaction())
+            if (!exchange(db, [&db] { return db.transaction(); }))
                 throw DbError(db.lastError());
         }
     }
@@ -121,8 +200,10 @@ Transaction::~Transaction()
         return;
     if (transactionDepth.value(m_name) > 0)
         --transactionDepth[m_name];
-    if (m_outer)
-        connection(m_name).rollback();
+    if (m_outer) {
+        QSqlDatabase db = connection(m_name);
+        exchange(db, [&db] { return db.rollback(); });
+    }
 }
 
 void Transaction::commit()
@@ -133,11 +214,9 @@ void Transaction::commit()
     if (!m_outer)
         return;
     QSqlDatabase db = connection(m_name);
-    if (!db.commit()) {
-        const QSqlError e = db.lastError();
-        if (!connectionLost(e))
-            throw DbError(e);
-        reconnect(m_name);
+    bool waitedOut = false;
+    if (!exchange(db, [&db] { return db.commit(); }, &waitedOut)) {
+        recover(m_name, db.lastError(), waitedOut, true);
         throw DbError(reconnectedMessage());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QSqlDatabase;
 class QSqlError;
@@ -16,11 +17,26 @@ QSqlDatabase connection(const QString& name = QString());
 // without ONLY_FULL_GROUP_BY so the grouped statements run on servers that default to it.
 void prepareSession(QSqlDatabase& db);
 
+// How long, in seconds, one exchange with the server may wait on `db`: connecting, each read and
+// each write. Set before the connection opens; a copy of it keeps it.
+void setTimeout(QSqlDatabase& db, int seconds);
+int timeoutOf(const QSqlDatabase& db);
+
+// One exchange with the server on `db` (`call` returns false when it failed), the windows kept
+// painted meanwhile (ServerWait.h). `waitedOut` tells whether it failed after the whole time-out.
+bool exchange(const QSqlDatabase& db, const std::function<bool()>& call, bool* waitedOut = nullptr);
+
 // Whether an error means the link to the server is gone (server restarted, time-out, link broken).
 bool connectionLost(const QSqlError& e);
 // Opens connection `name` again with its own settings and session set-up, and ends the server's
 // side of the lost one, so a statement it left waiting can never run later. Throws DbError.
 void reconnect(const QString& name = QString());
+// After an exchange on connection `name` failed with `e`: an error other than a lost link is
+// thrown as it is; a lost link is opened again and this returns. When the exchange had waited the
+// whole time-out, the new connection gets a second at most and the action ends here either way,
+// so the user hears within the time-out and a second; `written` says that what was sent may have
+// been stored, which the message then says when the server stays silent.
+void recover(const QString& name, const QSqlError& e, bool waitedOut, bool written);
 // The message of an action stopped by a lost connection that was opened again.
 QString reconnectedMessage();
 // Whether a transaction is open on connection `name` in this thread.

@@ -53,6 +53,16 @@ int Dataset::requireField(const QString& field) const
     return col;
 }
 
+QString Dataset::label(const QString& field) const
+{
+    return m_labels.value(field.toLower(), field.toUpper());
+}
+
+void Dataset::setLabel(const QString& field, const QString& label)
+{
+    m_labels.insert(field.toLower(), label);
+}
+
 void Dataset::setDisplayFormat(const QString& field, const QString& pattern)
 {
     QString& format = m_fields[requireField(field)].displayFormat;

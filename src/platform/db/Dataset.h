@@ -38,6 +38,9 @@ public:
     const FieldDef& fieldDef(int col) const { return m_fields.at(col); }
     int fieldIndex(const QString& name) const; // -1 when there is no such field
     void setDisplayFormat(const QString& field, const QString& pattern);
+    // How a message names a field: the caption the user sees over it, or else its name in capitals.
+    QString label(const QString& field) const;
+    void setLabel(const QString& field, const QString& label);
     // The longest text `field` can hold where it is stored; 0 when there is no such limit.
     virtual int maxLength(const QString& field) const;
 
@@ -112,6 +115,7 @@ private:
     void sortRows();
 
     QHash<QString, int> m_index; // lower-cased name -> column
+    QHash<QString, QString> m_labels; // lower-cased name -> caption, kept when read again
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_buffer;
     QVector<bool> m_modified;

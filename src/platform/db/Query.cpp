@@ -7,6 +7,7 @@
 #include "platform/db/SqlParams.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
@@ -100,29 +101,41 @@ QSqlQuery Query::run(const QString& statement, const QVariantList& values, Repea
             reconnect(m_connection);
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        bool ok;
-        if (values.isEmpty()) {
-            ok = q.exec(statement);
-        } else {
-            ok = q.prepare(statement);
-            if (ok) {
-                for (const QVariant& v : values)
-                    q.addBindValue(v);
-                ok = q.exec();
-            }
-        }
+        bool waitedOut = false;
+        const bool ok = exchange(db, [&q, &statement, &values] {
+            if (values.isEmpty())
+                return q.exec(statement);
+            if (!q.prepare(statement))
+                return false;
+            for (const QVariant& v : values)
+                q.addBindValue(v);
+            return q.exec();
+        }, &waitedOut);
         if (ok)
             return q;
         const QSqlError e = q.lastError();
         if (!connectionLost(e))
-            throw DbError(e);
+            throw refusal(e);
         // a transaction dies with its session: none of it may run again on its own
-        const bool retry = repeat == Repeat::Once && attempt == 0 && !inTransaction(m_connection);
+        const bool alone = !inTransaction(m_connection);
+        const bool retry = repeat == Repeat::Once && attempt == 0 && alone;
         q = QSqlQuery();
-        reconnect(m_connection);
+        recover(m_connection, e, waitedOut, repeat == Repeat::Never && alone);
         if (!retry)
             throw DbError(reconnectedMessage());
     }
+}
+
+DbError Query::refusal(const QSqlError& e) const
+{
+    const DbError error(e);
+    // "column 'nome'", or "column `banco`.`tabela`.`nome`"
+    static const QRegularExpression column(QStringLiteral("column\\s+(?:`[^`]*`\\.)*[`']([^`']+)[`']"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = column.match(error.detail());
+    if (error.fault() != Fault::Other || !m.hasMatch())
+        return error;
+    return DbError(QStringLiteral("%1: o banco de dados não aceitou o valor.").arg(label(m.captured(1))), error.detail());
 }
 
 QSqlQuery Query::runSql(Repeat repeat)
@@ -249,7 +262,7 @@ void Query::writeRecord(bool inserting)
         const QString& name = m_fields.at(c).name;
         const auto column = table.constFind(name.toLower());
         if (column != table.constEnd()) {
-            const QString wrong = checkFits(*column, editBuffer().at(c), name.toUpper());
+            const QString wrong = checkFits(*column, editBuffer().at(c), label(name));
             if (!wrong.isEmpty())
                 throw DbError(wrong);
         }

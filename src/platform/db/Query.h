@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 
 #include <QMap>
 #include <QStringList>
@@ -54,6 +55,8 @@ private:
     enum class Repeat { Never, Once };
     QSqlQuery run(const QString& statement, const QVariantList& values, Repeat repeat);
     QSqlQuery runSql(Repeat repeat);
+    // The server's refusal of a statement; one about a column names it by its label.
+    DbError refusal(const QSqlError& e) const;
     void checkWritable() const;
     // The row just inserted as the server stored it (defaults, rounding): what a later edit compares with.
     void readBackInserted();

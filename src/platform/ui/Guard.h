@@ -8,8 +8,8 @@
 
 namespace ui {
 
-// Runs a user action; an error that escapes it is shown in the default error box with its text,
-// and only that action stops. Every handler wired to a control goes through here, because an
+// Runs a user action; an error that escapes it is shown in the default error box with its text
+// (the server's own words as its detail), and only that action stops. Every handler wired to a control goes through here, because an
 // exception must never unwind through the toolkit's event loop.
 template <class F> bool guarded(F&& action)
 {
@@ -17,7 +17,7 @@ template <class F> bool guarded(F&& action)
         std::forward<F>(action)();
         return true;
     } catch (const db::DbError& e) {
-        Prompt::error(e.message());
+        Prompt::error(e.message(), e.detail());
     } catch (const std::exception& e) {
         Prompt::error(QString::fromUtf8(e.what()));
     }

@@ -15,6 +15,7 @@ Answer messageBox(const Message& m)
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(m.title);
     box.setText(m.text);
+    box.setDetailedText(m.detail);
     switch (m.icon) {
     case Icon::None: break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
@@ -60,7 +61,10 @@ Prompt::Handler Prompt::setHandler(Handler h)
 void Prompt::warning(const QString& text) { show({kTitle, text, Icon::Warning, Buttons::Ok}); }
 void Prompt::info(const QString& text) { show({kTitle, text, Icon::Information, Buttons::Ok}); }
 bool Prompt::ask(const QString& text) { return show({kTitle, text, Icon::Question, Buttons::YesNo}) == Answer::Yes; }
-void Prompt::error(const QString& text) { show({QStringLiteral("Erro"), text, Icon::Error, Buttons::Ok}); }
+void Prompt::error(const QString& text, const QString& detail)
+{
+    show({QStringLiteral("Erro"), text, Icon::Error, Buttons::Ok, detail});
+}
 
 void beep() { beeper()(); }
 

@@ -15,6 +15,7 @@ struct Message {
     QString text;
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;
+    QString detail{}; // the server's own words, behind the box's details button
 };
 
 // Every message box of the program goes through here. Tests replace the handler with a
@@ -30,7 +31,7 @@ public:
     static void warning(const QString& text);
     static void info(const QString& text);
     static bool ask(const QString& text); // question icon, Yes/No; true on Yes
-    static void error(const QString& text);
+    static void error(const QString& text, const QString& detail = QString());
 };
 
 // The system's default beep, behind the same kind of seam.
