@@ -208,9 +208,34 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-QString rowDeleted() { return QStringLiteral("Este registro foi excluído por outro usuário."); }
-
 } // namespace
+
+QString Query::rowDeletedMessage()
+{
+    return QStringLiteral("Este registro foi excluído por outro usuário.");
+}
+
+QString Query::rowChangedMessage()
+{
+    return QStringLiteral("Este registro foi alterado por outro usuário. Os dados foram recarregados.");
+}
+
+bool Query::lockUnchanged()
+{
+    checkWritable();
+    QSqlQuery current = run(QStringLiteral("SELECT * FROM `%1` WHERE id=? FOR UPDATE").arg(m_updateTable),
+                            {row(recNo()).at(fieldIndex(QStringLiteral("id")))}, Repeat::Never);
+    if (!current.next())
+        throw DbError(rowDeletedMessage());
+    const QSqlRecord rec = current.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const int c = fieldIndex(rec.fieldName(i));
+        if (c >= 0 && !m_fields.at(c).calculated
+            && !sameValue(normalised(current.value(i), m_fields.at(c).kind), row(recNo()).at(c)))
+            return false;
+    }
+    return true;
+}
 
 void Query::checkWritable() const
 {
@@ -275,7 +300,7 @@ void Query::writeRecord(bool inserting)
                                          m_updateTable),
                                 {id}, Repeat::Never);
         if (!current.next())
-            throw DbError(rowDeleted());
+            throw DbError(rowDeletedMessage());
         if (columns.isEmpty())
             return;
         bool same = true;
@@ -298,7 +323,7 @@ void Query::writeRecord(bool inserting)
     cancel();
     refresh();
     locate(QStringLiteral("id"), id);
-    throw DbError(QStringLiteral("Este registro foi alterado por outro usuário. Os dados foram recarregados."));
+    throw DbError(rowChangedMessage());
 }
 
 void Query::readBackInserted()
@@ -325,7 +350,7 @@ void Query::removeRecord(int r)
     QSqlQuery q = run(QStringLiteral("DELETE FROM `%1` WHERE id=?").arg(m_updateTable),
                       {row(r).at(fieldIndex(QStringLiteral("id")))}, Repeat::Never);
     if (q.numRowsAffected() == 0)
-        throw DbError(rowDeleted());
+        throw DbError(rowDeletedMessage());
 }
 
 Table::Table(const QString& table, QObject* parent) : Query(parent)
