@@ -111,6 +111,7 @@ private:
     qint64 proximaLivre(qint64 numero);
     enum class Apagamento { Feito, JaApagada, Alterada };
     Apagamento apagaFicha();
+    bool travaFicha();
     bool itensComoLidos();
 };
 

@@ -175,11 +175,7 @@ void TfrmNovaVenda::btnInserirClick()
         return recusa();
     // the sheet stays locked until its item is written: no item goes to a sheet another user deleted
     db::Transaction transacao;
-    qryEu->close();
-    qryEu->sql = QStringList{"select id from pedidocliente", "where id=:id", "for update"};
-    qryEu->param(QStringLiteral("id")) = NumID;
-    qryEu->open();
-    if (qryEu->isEmpty())
+    if (!travaFicha())
         throw db::DbError(QStringLiteral("Esta ficha foi excluída por outro usuário."));
     qryPedidoItens->close();
     qryPedidoItens->param(QStringLiteral("id")) = NumID;
@@ -303,15 +299,21 @@ void TfrmNovaVenda::btnCancelarClick()
     close();
 }
 
-TfrmNovaVenda::Apagamento TfrmNovaVenda::apagaFicha()
+// Locks the sheet NumID until the transaction under way ends; false when it is gone.
+bool TfrmNovaVenda::travaFicha()
 {
-    // the sheet and its items go together or not at all, and only as this window read them
-    db::Transaction transacao;
     qryEu->close();
     qryEu->sql = QStringList{"select id from pedidocliente", "where id=:id", "for update"};
     qryEu->param(QStringLiteral("id")) = NumID;
     qryEu->open();
-    if (qryEu->isEmpty())
+    return !qryEu->isEmpty();
+}
+
+TfrmNovaVenda::Apagamento TfrmNovaVenda::apagaFicha()
+{
+    // the sheet and its items go together or not at all, and only as this window read them
+    db::Transaction transacao;
+    if (!travaFicha())
         return Apagamento::JaApagada;
     if (!tblPedido->lockUnchanged() || !itensComoLidos())
         return Apagamento::Alterada;

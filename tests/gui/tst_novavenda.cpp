@@ -59,6 +59,23 @@ int itens(int idPedido)
 
 using entrada::digita;
 
+// The items of sheet `idPedido` as "product x quantity", by product.
+QString itensDaFicha(int idPedido)
+{
+    return testdb::scalar(QStringLiteral("select group_concat(concat(idProduto, 'x', qnt) order by idProduto)"
+                                         " from estoqueficha where idPedido=%1")
+                              .arg(idPedido))
+        .toString();
+}
+
+// "Novo" by its key, then Enter past FICHA, VENCIMENTO and CLIENTE: the focus in PRODUTO.
+void novaFichaAteOProduto(entrada::Teclado& t)
+{
+    t.tecla(Qt::Key_F2);
+    for (int i = 0; i < 3; ++i)
+        t.tecla(Qt::Key_Return);
+}
+
 void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
 {
     entrada::escolhePorTeclado(combo, texto);
@@ -522,9 +539,7 @@ private Q_SLOTS:
         uNovaVenda::prepararNovaVenda(f, 10);
         QVERIFY(entrada::ativa(&f));
         entrada::Teclado t;
-        t.tecla(Qt::Key_F2);
-        for (int i = 0; i < 3; ++i)
-            t.tecla(Qt::Key_Return);
+        novaFichaAteOProduto(t);
         QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
         t.texto("toa");
         t.tecla(Qt::Key_Return);
@@ -539,10 +554,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.btnInserir, Qt::LeftButton);
         QCOMPARE(rec.lastText(), "Escolha o PRODUTO antes de Inserir!");
         QCOMPARE(rec.messages.size(), 1);
-        QCOMPARE(testdb::scalar(QStringLiteral("select group_concat(concat(idProduto, 'x', qnt)) from estoqueficha"
-                                               " where idPedido=%1")
-                                    .arg(uNovaVenda::NumID))
-                     .toString(),
+        QCOMPARE(itensDaFicha(uNovaVenda::NumID),
                  "1x3");
         QCOMPARE(f.lblItens->text(), "01");
     }
@@ -555,9 +567,7 @@ private Q_SLOTS:
         uNovaVenda::prepararNovaVenda(f, 10);
         QVERIFY(entrada::ativa(&f));
         entrada::Teclado t;
-        t.tecla(Qt::Key_F2);
-        for (int i = 0; i < 3; ++i)
-            t.tecla(Qt::Key_Return);
+        novaFichaAteOProduto(t);
         t.texto("len");
         t.tecla(Qt::Key_Return);
         t.texto("0");
@@ -567,10 +577,7 @@ private Q_SLOTS:
         t.texto("2");
         QCOMPARE(f.edtQt->text(), "2");
         t.tecla(Qt::Key_Return);
-        QCOMPARE(testdb::scalar(QStringLiteral("select group_concat(concat(idProduto, 'x', qnt)) from estoqueficha"
-                                               " where idPedido=%1")
-                                    .arg(uNovaVenda::NumID))
-                     .toString(),
+        QCOMPARE(itensDaFicha(uNovaVenda::NumID),
                  "2x2");
         QCOMPARE(rec.messages.size(), 1);
     }
