@@ -6,6 +6,7 @@
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Paineis.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
 #include "registries/uCadCliente.h"
 
@@ -291,6 +292,12 @@ void TfrmNovaVenda::ligaEventos()
             DBLookupComboBox1->setKeyValue(qryProduto->value(QStringLiteral("id")));
     });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    // no product chosen, no price shown
+    connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < 0)
+            DBEdit4->clear();
+    });
+    dscPedidoDataChange();
 }
 
 void TfrmNovaVenda::btnAtualizarClick()
@@ -310,6 +317,13 @@ void TfrmNovaVenda::DBLookupComboBox2Change()
 
 void TfrmNovaVenda::dscPedidoDataChange()
 {
+    // a saved sheet takes no keys until "Editar": typing after a save never rewrites it
+    const bool entrada = tblPedido->state() != db::Dataset::State::Browse;
+    for (QWidget* w : {static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(DBEdit2),
+                       static_cast<QWidget*>(DBLookupComboBox2), static_cast<QWidget*>(DBLookupComboBox1),
+                       static_cast<QWidget*>(edtQt), static_cast<QWidget*>(btnInserir)})
+        w->setEnabled(entrada);
+    Excluir1->setEnabled(entrada);
     if (!tblPedido->active())
         return;
     const bool browse = tblPedido->state() == db::Dataset::State::Browse;
@@ -339,6 +353,11 @@ bool TfrmNovaVenda::FormKeyDown(QKeyEvent* e)
     // Enter in the quantity inserts; the insert then says where the focus goes
     if (enter && edtQt->hasFocus()) {
         ui::guarded([this] { btnInserirClick(); });
+        return true;
+    }
+    // after an item PRODUTO waits for the next product: Enter alone adds nothing
+    if (enter && DBLookupComboBox1->hasFocus() && DBLookupComboBox1->keyValue().isNull()) {
+        ui::beep();
         return true;
     }
     // from the customer on to the product: the two buttons beside the customer are for the mouse

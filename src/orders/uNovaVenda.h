@@ -108,6 +108,11 @@ private:
     void Timer1Timer();
     void avisaAbridor();
     bool temFicha() const;
+    qint64 proximaLivre(qint64 numero);
+    enum class Apagamento { Feito, JaApagada, Alterada };
+    Apagamento apagaFicha();
+    bool travaFicha();
+    bool itensComoLidos();
 };
 
 inline TfrmNovaVenda* frmNovaVenda = nullptr;

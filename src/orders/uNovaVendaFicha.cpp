@@ -42,7 +42,7 @@ void TfrmNovaVenda::btnNovoClick()
                              "and rota=" + rota, "and idRef=" + vendedor,
                              "and cast(ficha as UNSIGNED) < 1000000000"};
     qryEu->open();
-    const QString ficha = fmt::formatFloat(QStringLiteral("00"), double(qryEu->asInt(QStringLiteral("ficha"))));
+    const QString ficha = fmt::formatFloat(QStringLiteral("00"), double(proximaLivre(qryEu->asInt(QStringLiteral("ficha")))));
     const QDate hoje = relogio::hoje();
 
     if (!tblPedido->active())
@@ -71,6 +71,21 @@ void TfrmNovaVenda::btnNovoClick()
     // the clerk types the number of the paper sheet over the one proposed, or takes it with Enter
     DBEdit1->setFocus(Qt::TabFocusReason);
     DBEdit1->selectAll();
+}
+
+// The first number from `numero` on that no sheet of the route has: the count above skips the
+// numbers too large to follow, and one of those may be the very next one.
+qint64 TfrmNovaVenda::proximaLivre(qint64 numero)
+{
+    qryEu->close();
+    qryEu->sql = QStringList{"select distinct cast(ficha as UNSIGNED) ficha from pedidocliente",
+                             "where rota=" + QString::number(qryRota->asInt(QStringLiteral("cod"))),
+                             "and ficha regexp '^[0-9]+$'", "and cast(ficha as UNSIGNED) >= " + QString::number(numero),
+                             "order by 1"};
+    qryEu->open();
+    for (qryEu->first(); !qryEu->eof() && qryEu->asInt(QStringLiteral("ficha")) == numero; qryEu->next())
+        ++numero;
+    return numero;
 }
 
 void TfrmNovaVenda::AbreFicha()
@@ -143,21 +158,24 @@ void TfrmNovaVenda::btnInserirClick()
 {
     if (!temFicha() || qryProduto->recNo() < 0)
         return;
+    if (DBLookupComboBox1->keyValue().isNull()) {
+        ui::Prompt::warning(QStringLiteral("Escolha o PRODUTO antes de Inserir!"));
+        DBLookupComboBox1->setFocus();
+        return;
+    }
     const QString digitos = SoNumeros(edtQt->text());
     const double preco = qryProduto->asDouble(QStringLiteral("preco"));
+    // the refused quantity stays selected: the next digits replace it
     const auto recusa = [this] {
         ui::Prompt::warning(QStringLiteral("Quantidade inválida"));
         edtQt->setFocus();
+        edtQt->selectAll();
     };
     if (quantidadeValida(digitos, preco, 0) == 0)
         return recusa();
     // the sheet stays locked until its item is written: no item goes to a sheet another user deleted
     db::Transaction transacao;
-    qryEu->close();
-    qryEu->sql = QStringList{"select id from pedidocliente", "where id=:id", "for update"};
-    qryEu->param(QStringLiteral("id")) = NumID;
-    qryEu->open();
-    if (qryEu->isEmpty())
+    if (!travaFicha())
         throw db::DbError(QStringLiteral("Esta ficha foi excluída por outro usuário."));
     qryPedidoItens->close();
     qryPedidoItens->param(QStringLiteral("id")) = NumID;
@@ -185,9 +203,10 @@ void TfrmNovaVenda::btnInserirClick()
     transacao.commit();
     qryLista->refresh();
     AtualizaTotais();
-    // ready for the next product
+    // ready for the next product, none chosen yet: Enter again adds nothing twice
     edtQt->setText(QStringLiteral("1"));
     lblSubTotal->setText(QStringLiteral("0,00"));
+    DBLookupComboBox1->setKeyValue(QVariant());
     DBLookupComboBox1->setFocus();
 }
 
@@ -208,7 +227,8 @@ void TfrmNovaVenda::edtQtChange()
 
 void TfrmNovaVenda::Excluir1Click()
 {
-    if (!temFicha() || qryLista->isEmpty())
+    if (!temFicha() || qryLista->isEmpty()
+        || !ui::Prompt::ask(QStringLiteral("Excluir o item %1 desta ficha?").arg(qryLista->asString(QStringLiteral("nome")))))
         return;
     qryEu->close();
     qryEu->sql = QStringList{"delete from estoqueficha",
@@ -218,7 +238,7 @@ void TfrmNovaVenda::Excluir1Click()
     qryLista->refresh();
     AtualizaTotais();
     if (!apagou)
-        ui::Prompt::warning(QStringLiteral("Este registro foi excluído por outro usuário."));
+        ui::Prompt::warning(db::Query::rowDeletedMessage());
 }
 
 void TfrmNovaVenda::btnAlterarClick()
@@ -240,7 +260,17 @@ void TfrmNovaVenda::btnSalvarClick()
             o.edit->setFocus();
             return;
         }
+    if (const QString digitado = DBLookupComboBox2->unmatchedText(); !digitado.isEmpty()) {
+        ui::Prompt::warning(QStringLiteral("Nenhum cliente da rota começa com \"%1\".").arg(digitado));
+        DBLookupComboBox2->setFocus();
+        return;
+    }
+    // a customer name typed and then taken back leaves the sheet without one, as "Novo" made it
+    if (tblPedido->isNull(QStringLiteral("idCliente")))
+        tblPedido->setValue(QStringLiteral("idCliente"), 0);
     tblPedido->post();
+    // the keys that follow go to "Novo", never into the sheet just saved
+    btnNovo->setFocus(Qt::TabFocusReason);
     avisaAbridor();
     // after the settlement's search, so that the note stays its whole time on a window that answers
     ui::avisaBreve(this, QStringLiteral("Ficha %1 salva").arg(tblPedido->asString(QStringLiteral("ficha"))));
@@ -249,19 +279,75 @@ void TfrmNovaVenda::btnSalvarClick()
 void TfrmNovaVenda::btnCancelarClick()
 {
     if (ui::Prompt::ask(QStringLiteral("Apagar esta ficha?"))) {
-        // the sheet and its items go together or not at all
-        db::Transaction transacao;
-        qryEu->close();
-        qryEu->sql = QStringList{"delete from pedidocliente", "where id=:id"};
-        qryEu->param(QStringLiteral("id")) = NumID;
-        qryEu->execSql();
-        qryEu->sql = QStringList{"delete from estoqueficha", "where idPedido=:id"};
-        qryEu->execSql();
-        transacao.commit();
-        ui::Prompt::warning(QStringLiteral("Apagado com sucesso"));
+        switch (apagaFicha()) {
+        case Apagamento::Feito:
+            ui::Prompt::warning(QStringLiteral("Apagado com sucesso"));
+            break;
+        case Apagamento::JaApagada:
+            ui::Prompt::warning(db::Query::rowDeletedMessage());
+            break;
+        case Apagamento::Alterada:
+            // another clerk's work on the sheet stays; this window shows it as it is now
+            tblPedido->cancel();
+            AbreFicha();
+            DBLookupComboBox2->setKeyValue(tblPedido->value(QStringLiteral("idCliente")));
+            ui::Prompt::warning(db::Query::rowChangedMessage());
+            return;
+        }
     }
     avisaAbridor();
     close();
+}
+
+// Locks the sheet NumID until the transaction under way ends; false when it is gone.
+bool TfrmNovaVenda::travaFicha()
+{
+    qryEu->close();
+    qryEu->sql = QStringList{"select id from pedidocliente", "where id=:id", "for update"};
+    qryEu->param(QStringLiteral("id")) = NumID;
+    qryEu->open();
+    return !qryEu->isEmpty();
+}
+
+TfrmNovaVenda::Apagamento TfrmNovaVenda::apagaFicha()
+{
+    // the sheet and its items go together or not at all, and only as this window read them
+    db::Transaction transacao;
+    if (!travaFicha())
+        return Apagamento::JaApagada;
+    if (!tblPedido->lockUnchanged() || !itensComoLidos())
+        return Apagamento::Alterada;
+    qryEu->close();
+    qryEu->sql = QStringList{"delete from pedidocliente", "where id=:id"};
+    qryEu->execSql();
+    qryEu->sql = QStringList{"delete from estoqueficha", "where idPedido=:id"};
+    qryEu->execSql();
+    transacao.commit();
+    return Apagamento::Feito;
+}
+
+// The sheet's items, locked, are those the grid shows: none added, changed or removed since.
+bool TfrmNovaVenda::itensComoLidos()
+{
+    const QStringList campos{"Linha", "idProduto", "preco", "qnt", "brindes"};
+    const auto linhas = [&](db::Query* q) {
+        QStringList out;
+        for (int r = 0; r < q->recordCount(); ++r) {
+            QStringList valores;
+            for (const QString& c : campos)
+                valores << q->value(r, q->fieldIndex(c)).toString();
+            out << valores.join(QLatin1Char('|'));
+        }
+        out.sort();
+        return out;
+    };
+    qryEu->close();
+    qryEu->sql = QStringList{"SELECT estoqueficha.id Linha, estoqueficha.idProduto, estoqueficha.preco,",
+                             "estoqueficha.qnt, estoqueficha.brindes", "FROM estoqueficha,produtos",
+                             "where produtos.id=estoqueficha.idProduto", "and estoqueficha.idPedido=:id", "for update"};
+    qryEu->param(QStringLiteral("id")) = NumID;
+    qryEu->open();
+    return linhas(qryEu) == linhas(qryLista);
 }
 
 void TfrmNovaVenda::avisaAbridor()

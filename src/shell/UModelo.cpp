@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QHelpEvent>
 #include <QIconEngine>
+#include <QKeySequence>
 #include <QProxyStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -111,6 +112,29 @@ bool isPlainEdit(const QWidget* w)
     return !qobject_cast<const QComboBox*>(p) && !qobject_cast<const QAbstractSpinBox*>(p);
 }
 
+// The same keys on every screen, each for the buttons of one caption; Esc stays with "Sair [ESC]".
+struct Atalho {
+    const char* legenda;
+    QKeyCombination tecla;
+};
+constexpr Atalho kAtalhos[] = {
+    {"Novo", QKeyCombination(Qt::Key_F2)},
+    {"Editar", QKeyCombination(Qt::Key_F3)},
+    {"Salvar", QKeyCombination(Qt::ControlModifier, Qt::Key_S)},
+    {"Cancelar", QKeyCombination(Qt::Key_F6)},
+    {"Pesquisar", QKeyCombination(Qt::Key_F5)},
+    {"Imprimir", QKeyCombination(Qt::ControlModifier, Qt::Key_P)},
+    {"Nova Venda", QKeyCombination(Qt::ControlModifier, Qt::Key_N)},
+};
+
+const Atalho* atalhoDe(const QAbstractButton* b)
+{
+    for (const Atalho& a : kAtalhos)
+        if (b->text().compare(QLatin1String(a.legenda), Qt::CaseInsensitive) == 0)
+            return &a;
+    return nullptr;
+}
+
 bool isReadOnlyEdit(const QWidget* w)
 {
     const auto* e = qobject_cast<const QLineEdit*>(w);
@@ -157,6 +181,10 @@ void TfrmModelo::FormCreate()
     if (!dynamic_cast<HintStyle*>(QApplication::style()))
         QApplication::setStyle(new HintStyle);
     UModelo::traco = QString(96, QLatin1Char('-'));
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (const Atalho* a = atalhoDe(b); a && !b->toolTip().contains(QLatin1Char('[')))
+            b->setToolTip(QStringLiteral("%1 [%2]").arg(b->toolTip().isEmpty() ? b->text().toUpper() : b->toolTip(),
+                                                         QKeySequence(a->tecla).toString().toUpper()));
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
 }
@@ -213,12 +241,45 @@ bool TfrmModelo::eventFilter(QObject* watched, QEvent* e)
         if (watched != (focus ? focus : this))
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (FormKeyDown(k))
+        if (atalho(k) || escolhaPendente(k) || FormKeyDown(k))
             return true;
         if (m_amountEdits.contains(watched) && isTypedCharacter(k))
             return filterAmountKey(static_cast<QLineEdit*>(watched), k->text().at(0));
     }
     return QDialog::eventFilter(watched, e);
+}
+
+bool TfrmModelo::atalho(const QKeyEvent* k)
+{
+    for (const Atalho& a : kAtalhos) {
+        if (k->keyCombination() != a.tecla)
+            continue;
+        // the button of the tab in view; while it is off the key does nothing
+        bool tem = false;
+        for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+            if (atalhoDe(b) != &a)
+                continue;
+            tem = true;
+            if (b->isVisible() && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+        }
+        return tem;
+    }
+    return false;
+}
+
+// Enter on a list box holding a name that matches none of its rows says so and stays, instead of
+// going on as if a row had been chosen.
+bool TfrmModelo::escolhaPendente(const QKeyEvent* k)
+{
+    auto* lista = qobject_cast<ui::DBLookupComboBox*>(QApplication::focusWidget());
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || !lista || lista->unmatchedText().isEmpty())
+        return false;
+    ui::Prompt::warning(QStringLiteral("Nenhum item da lista começa com \"%1\".").arg(lista->unmatchedText()));
+    lista->setFocus();
+    return true;
 }
 
 bool TfrmModelo::filterAmountKey(QLineEdit* edit, QChar typed)

@@ -61,6 +61,9 @@ protected:
 
 private:
     void FormClose();
+    // The keys every screen shares (Novo F2, Salvar Ctrl+S, ...): a click on the button they name.
+    bool atalho(const QKeyEvent* k);
+    bool escolhaPendente(const QKeyEvent* k);
     bool filterAmountKey(QLineEdit* edit, QChar typed);
     QList<QWidget*> paintedControls() const;
     QList<QLineEdit*> m_amountEdits;

@@ -189,6 +189,60 @@ private Q_SLOTS:
         QVERIFY(!w.isVisible());
     }
 
+    // The shared keys click the buttons of their captions, and each button's hint names its key;
+    // a key whose button is off does nothing.
+    void shortcutsClickTheirButtons()
+    {
+        PromptRecorder rec;
+        TfrmFornecedor w;
+        QVERIFY(entrada::ativa(&w));
+        QCOMPARE(w.btnNovo->toolTip(), "NOVO [F2]");
+        QCOMPARE(w.btnAlterar->toolTip(), "EDITAR [F3]");
+        QCOMPARE(w.btnSalvar->toolTip(), "SALVAR [CTRL+S]");
+        QCOMPARE(w.btnCancelar->toolTip(), "CANCELAR [F6]");
+        QCOMPARE(w.btnPesquisar->toolTip(), "PESQUISAR [F5]");
+        QCOMPARE(w.btnSair->toolTip(), "SAIR [ESC]");
+
+        entrada::Teclado t;
+        const int pesquisas = w.pesquisas;
+        w.MaskEdit1->setFocus();
+        t.tecla(Qt::Key_F5);
+        QCOMPARE(w.pesquisas, pesquisas + 1);
+        t.tecla(Qt::Key_F3); // no record shown: Editar is off
+        QVERIFY(!w.qryFornecedor->editing());
+        t.tecla(Qt::Key_F2);
+        QCOMPARE(w.qryFornecedor->state(), db::Dataset::State::Insert);
+        QCOMPARE(w.PageControl1->currentIndex(), 0);
+        w.edtNome->setFocus();
+        t.texto("gama");
+        t.tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(testdb::scalar("select count(*) from fornecedores where nome='GAMA'").toInt(), 1);
+        QCOMPARE(w.edtNome->text(), "");
+
+        entrada::duploCliqueLinha(w.DBGrid1, 0);
+        QCOMPARE(w.edtNome->text(), "ALFA LTDA");
+        t.tecla(Qt::Key_F3);
+        QCOMPARE(w.qryFornecedor->state(), db::Dataset::State::Edit);
+        w.edtNome->setFocus();
+        t.texto("X");
+        t.tecla(Qt::Key_F6);
+        QCOMPARE(w.qryFornecedor->state(), db::Dataset::State::Browse);
+        QCOMPARE(testdb::scalar("select nome from fornecedores where id=2").toString(), "ALFA LTDA");
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    // A toolbar button that has the keyboard focus looks different from the same button without it.
+    void focusOnAToolbarButtonIsVisible()
+    {
+        TfrmFornecedor w;
+        QVERIFY(entrada::ativa(&w));
+        w.MaskEdit1->setFocus();
+        const QImage sem = w.btnPesquisar->grab().toImage();
+        QTest::keyClick(w.MaskEdit1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.btnPesquisar);
+        QVERIFY(w.btnPesquisar->grab().toImage() != sem);
+    }
+
     void failedWriteKeepsTheEntry()
     {
         PromptRecorder rec;

@@ -59,6 +59,23 @@ int itens(int idPedido)
 
 using entrada::digita;
 
+// The items of sheet `idPedido` as "product x quantity", by product.
+QString itensDaFicha(int idPedido)
+{
+    return testdb::scalar(QStringLiteral("select group_concat(concat(idProduto, 'x', qnt) order by idProduto)"
+                                         " from estoqueficha where idPedido=%1")
+                              .arg(idPedido))
+        .toString();
+}
+
+// "Novo" by its key, then Enter past FICHA, VENCIMENTO and CLIENTE: the focus in PRODUTO.
+void novaFichaAteOProduto(entrada::Teclado& t)
+{
+    t.tecla(Qt::Key_F2);
+    for (int i = 0; i < 3; ++i)
+        t.tecla(Qt::Key_Return);
+}
+
 void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
 {
     entrada::escolhePorTeclado(combo, texto);
@@ -107,6 +124,9 @@ private Q_SLOTS:
         QTest::newRow("huge number not counted") << QStringList{"05", "99999999999999999999999"} << "06";
         QTest::newRow("ten digits not counted") << QStringList{"1234567890", "07"} << "08";
         QTest::newRow("nine digits count") << QStringList{"999999998"} << "999999999";
+        // the number after the largest counted one may be taken by one that is not counted
+        QTest::newRow("next one taken") << QStringList{"999999999", "1000000000"} << "1000000001";
+        QTest::newRow("next two taken") << QStringList{"1000000001", "999999999", "1000000000"} << "1000000002";
     }
     void newSheetNumberAndDueDate()
     {
@@ -208,7 +228,8 @@ private Q_SLOTS:
         QCOMPARE(f.lblTotal->text(), "70,50");
         QCOMPARE(rec.messages.size(), 0);
 
-        while (!f.qryLista->isEmpty())
+        rec.answers = {ui::Answer::Yes, ui::Answer::Yes};
+        for (int i = 0; i < 2 && !f.qryLista->isEmpty(); ++i)
             f.Excluir1->trigger();
         QCOMPARE(itens(id), 0);
         QCOMPARE(f.lblItens->text(), "00");
@@ -378,6 +399,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
 
         // a refused quantity keeps the focus on it and inserts nothing
+        QTest::keyClicks(f.DBLookupComboBox1, "TOA");
         QTest::keyClick(f.DBLookupComboBox1, Qt::Key_Return);
         QTest::keyClicks(f.edtQt, "0");
         QTest::keyClick(f.edtQt, Qt::Key_Return);
@@ -429,6 +451,205 @@ private Q_SLOTS:
                  5);
         QCOMPARE(ui::avisoBreve(&f), "Ficha 00 salva");
         QVERIFY(rec.messages.isEmpty());
+    }
+
+    // "vania n" finds VÂNIA NUNES, never VALDIR; a name no customer has stays in CLIENTE, chooses
+    // none, and neither Enter nor "Salvar" goes on as if one were chosen.
+    void customerTypedWithoutAccents()
+    {
+        testdb::exec("insert into clientes (id, nome, rua, numero, bairro, cidade, estado, complemento, contato1, obs,"
+                     " idRef, dataCadastro, ativo) values"
+                     " (7, 'VALDIR DA SILVA SOARES', 'RUA C', '1', 'X', 'PATOS', 'PB', '0', '0', '0', 2, now(), 1),"
+                     " (8, 'VÂNIA NUNES', 'RUA D', '2', 'X', 'PATOS', 'PB', '0', '0', '0', 2, now(), 1)");
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::ativa(&f));
+        entrada::Teclado t;
+        t.tecla(Qt::Key_F2);
+        t.tecla(Qt::Key_Return);
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox2);
+        t.texto("vania x");
+        QCOMPARE(f.DBLookupComboBox2->currentIndex(), -1);
+        QCOMPARE(f.DBLookupComboBox2->unmatchedText(), "vania x");
+        QVERIFY(f.pnlCliente->isHidden());
+
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(rec.lastText(), "Nenhum item da lista começa com \"vania x\".");
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox2);
+        t.tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(rec.lastText(), "Nenhum cliente da rota começa com \"vania x\".");
+        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
+
+        t.tecla(Qt::Key_Backspace);
+        t.texto("n");
+        QCOMPARE(f.DBLookupComboBox2->currentText(), QStringLiteral("VÂNIA NUNES"));
+        QVERIFY(!f.pnlCliente->isHidden());
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
+        t.tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(testdb::scalar(QStringLiteral("select idCliente from pedidocliente where id=%1").arg(uNovaVenda::NumID))
+                     .toInt(),
+                 8);
+    }
+
+    // After "Salvar" the keys that follow never reach the saved sheet: the focus waits on "Novo",
+    // and one key starts the next sheet.
+    void afterSavingTheNextKeysStartTheNextSheet()
+    {
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::ativa(&f));
+        entrada::Teclado t;
+        t.tecla(Qt::Key_F2);
+        t.texto("31");
+        t.tecla(Qt::Key_S, Qt::ControlModifier);
+        const int salva = uNovaVenda::NumID;
+        const QString ficha = QStringLiteral("select ficha from pedidocliente where id=%1").arg(salva);
+        QCOMPARE(testdb::scalar(ficha).toString(), "31");
+        QCOMPARE(QApplication::focusWidget(), f.btnNovo);
+
+        t.texto("32"); // the next paper sheet's number, typed at once
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Browse);
+        QCOMPARE(f.DBEdit1->text(), "31");
+        for (QWidget* w : std::initializer_list<QWidget*>{f.DBEdit1, f.DBEdit2, f.DBLookupComboBox2, f.DBLookupComboBox1, f.edtQt})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+
+        t.tecla(Qt::Key_F2);
+        QVERIFY(uNovaVenda::NumID != salva);
+        QCOMPARE(QApplication::focusWidget(), f.DBEdit1);
+        t.texto("32");
+        t.tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(testdb::scalar(ficha).toString(), "31");
+        QCOMPARE(testdb::scalar(QStringLiteral("select ficha from pedidocliente where id=%1").arg(uNovaVenda::NumID))
+                     .toString(),
+                 "32");
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    // After an item PRODUTO is empty, ready for the next: Enter on it again adds nothing, and
+    // "Inserir" without a product says so.
+    void enterAgainAfterAnItemAddsNothing()
+    {
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::ativa(&f));
+        entrada::Teclado t;
+        novaFichaAteOProduto(t);
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
+        t.texto("toa");
+        t.tecla(Qt::Key_Return);
+        t.texto("3");
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
+        QCOMPARE(f.DBLookupComboBox1->currentIndex(), -1);
+        QCOMPARE(f.DBEdit4->text(), "");
+        for (int i = 0; i < 3; ++i)
+            t.tecla(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.DBLookupComboBox1);
+        QTest::mouseClick(f.btnInserir, Qt::LeftButton);
+        QCOMPARE(rec.lastText(), "Escolha o PRODUTO antes de Inserir!");
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(itensDaFicha(uNovaVenda::NumID),
+                 "1x3");
+        QCOMPARE(f.lblItens->text(), "01");
+    }
+
+    // A refused quantity stays selected: the digits typed next replace it ("0", then "2" is 2).
+    void refusedQuantityIsReplacedByTheNextDigits()
+    {
+        PromptRecorder rec;
+        TfrmNovaVenda f;
+        uNovaVenda::prepararNovaVenda(f, 10);
+        QVERIFY(entrada::ativa(&f));
+        entrada::Teclado t;
+        novaFichaAteOProduto(t);
+        t.texto("len");
+        t.tecla(Qt::Key_Return);
+        t.texto("0");
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(rec.lastText(), "Quantidade inválida");
+        QCOMPARE(QApplication::focusWidget(), f.edtQt);
+        t.texto("2");
+        QCOMPARE(f.edtQt->text(), "2");
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(itensDaFicha(uNovaVenda::NumID),
+                 "2x2");
+        QCOMPARE(rec.messages.size(), 1);
+    }
+
+    void removingAnItemAsksFirst_data()
+    {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("Yes removes it") << true;
+        QTest::newRow("No keeps it") << false;
+    }
+    void removingAnItemAsksFirst()
+    {
+        QFETCH(bool, sim);
+        const int id = fichaGravada();
+        PromptRecorder rec;
+        rec.answers = {sim ? ui::Answer::Yes : ui::Answer::No};
+        TfrmNovaVenda f;
+        uNovaVenda::prepararEdicao(f, id, 10);
+        QVERIFY(entrada::ativa(&f));
+        entrada::escolheNoMenu(entrada::menuDaLinha(f.DBGrid1, 0), f.Excluir1);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().text, QStringLiteral("Excluir o item LENÇOL desta ficha?"));
+        QCOMPARE(rec.messages.first().buttons, ui::Buttons::YesNo);
+        QCOMPARE(itens(id), sim ? 1 : 2);
+        QCOMPARE(f.lblItens->text(), sim ? "01" : "02");
+    }
+
+    // Two clerks on one sheet: the one still showing it as it was cannot delete it after the other
+    // changed it or its items; told so, it shows the sheet as it is now, and only then may delete it.
+    void staleCancelKeepsAnotherClerksWork_data()
+    {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<int>("itensDepois");
+        QTest::newRow("item added") << "insert into estoqueficha (idPedido, idProduto, preco, qnt, brindes, ativo)"
+                                       " values (%1, 3, 1.00, 1, 0, 1)"
+                                    << 3;
+        QTest::newRow("quantity changed") << "update estoqueficha set qnt=9 where idPedido=%1 and idProduto=1" << 2;
+        QTest::newRow("item removed") << "delete from estoqueficha where idPedido=%1 and idProduto=2" << 1;
+        QTest::newRow("sheet changed") << "update pedidocliente set ficha='A1' where id=%1" << 2;
+    }
+    void staleCancelKeepsAnotherClerksWork()
+    {
+        QFETCH(QString, mudanca);
+        QFETCH(int, itensDepois);
+        const int id = fichaGravada();
+        PromptRecorder rec;
+        rec.answers = {ui::Answer::Yes, ui::Answer::Yes};
+        TfrmNovaVenda f;
+        uNovaVenda::prepararEdicao(f, id, 10);
+        QVERIFY(entrada::ativa(&f));
+        {
+            QSqlDatabase outro = db::openCopy(QStringLiteral("outro"));
+            QVERIFY(QSqlQuery(outro).exec(mudanca.arg(id)));
+        }
+        db::closeCopy(QStringLiteral("outro"));
+
+        QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
+        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(rec.lastText(), "Este registro foi alterado por outro usuário. Os dados foram recarregados.");
+        QVERIFY(f.isVisible());
+        QCOMPARE(testdb::scalar(QStringLiteral("select count(*) from pedidocliente where id=%1").arg(id)).toInt(), 1);
+        QCOMPARE(itens(id), itensDepois);
+        QCOMPARE(f.lblItens->text(), QStringLiteral("%1").arg(itensDepois, 2, 10, QLatin1Char('0')));
+        QCOMPARE(f.DBEdit1->text(), testdb::scalar(QStringLiteral("select ficha from pedidocliente where id=%1").arg(id)).toString());
+        QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
+
+        QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
+        QCOMPARE(rec.lastText(), "Apagado com sucesso");
+        QVERIFY(!f.isVisible());
+        QCOMPARE(testdb::scalar(QStringLiteral("select count(*) from pedidocliente where id=%1").arg(id)).toInt(), 0);
+        QCOMPARE(itens(id), 0);
     }
 
     // A seller has hundreds of customers: the opened list drops down under the box a few rows high.

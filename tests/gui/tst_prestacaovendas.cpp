@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "orders/uNovaVenda.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Arquivos.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Prompt.h"
 
@@ -73,6 +74,59 @@ private Q_SLOTS:
         QVERIFY(a.aberta);
         QCOMPARE(a.rota, 1);
         QVERIFY(!frmNovaVenda); // destroyed and cleared when it closes
+    }
+
+    // A five-item sheet typed from the VENDAS tab by keys alone, the customer and the products
+    // found by the first letters of their names, to "Ficha NN salva": at most 45 keys.
+    void aWholeSheetByKeysAlone()
+    {
+        testdb::exec("insert into produtos (id, nome, preco, ativo) values (5, 'AÇÚCAR 1KG', 4.20, 1)");
+        PromptRecorder rec;
+        TfrmPrestacaoDeContas w(nullptr);
+        escolhe(w, 1);
+        QCOMPARE(w.PageControl1->currentIndex(), 0);
+        entrada::Teclado t;
+        QString aviso;
+        int teclasAteSalvar = 0;
+        entrada::naJanela<TfrmNovaVenda>([&](TfrmNovaVenda& f) {
+            t.tecla(Qt::Key_F2);  // Novo: FICHA proposes 13, selected
+            t.texto("21");        // the paper sheet's number over it
+            t.tecla(Qt::Key_Return);
+            t.tecla(Qt::Key_Return); // the due date as proposed
+            t.texto("jose");         // JOSÉ D'ÁVILA
+            t.tecla(Qt::Key_Return);
+            const struct {
+                const char* produto;
+                const char* qtde;
+            } itens[] = {{"arr", "2"}, {"caf", "3"}, {"fei", "1"}, {"pan", "1"}, {"acu", "5"}};
+            for (const auto& i : itens) {
+                t.texto(QLatin1String(i.produto));
+                t.tecla(Qt::Key_Return);
+                t.texto(QLatin1String(i.qtde));
+                t.tecla(Qt::Key_Return);
+            }
+            t.tecla(Qt::Key_S, Qt::ControlModifier);
+            teclasAteSalvar = t.teclas;
+            aviso = ui::avisoBreve(&f);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        t.tecla(Qt::Key_N, Qt::ControlModifier); // Nova Venda
+        QCOMPARE(aviso, "Ficha 21 salva");
+        QVERIFY(!frmNovaVenda);
+        QVERIFY(rec.messages.isEmpty());
+        const int id = testdb::scalar("select id from pedidocliente where ficha='21'").toInt();
+        QCOMPARE(testdb::scalar(QStringLiteral("select concat(idCliente, '|', rota, '|', idRef) from pedidocliente where id=%1")
+                                    .arg(id))
+                     .toString(),
+                 "2|1|2");
+        QCOMPARE(testdb::scalar(QStringLiteral("select group_concat(concat(idProduto, 'x', qnt + 0) order by idProduto)"
+                                               " from estoqueficha where idPedido=%1")
+                                    .arg(id))
+                     .toString(),
+                 "1x2,2x3,3x1,4x1,5x5");
+        QVERIFY2(teclasAteSalvar <= 45, qPrintable(QString::number(teclasAteSalvar)));
+        qInfo("keys to \"Ficha 21 salva\": %d", teclasAteSalvar); // Ctrl+N counted
+        QCOMPARE(w.settlement->qryPedidos->recordCount(), 3); // the settlement searched again
     }
 
     void editarOpensTheSelectedSheetAndMarksItInactive()

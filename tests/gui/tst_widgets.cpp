@@ -168,6 +168,64 @@ private Q_SLOTS:
         QTRY_COMPARE(closed.count(), 2);
         QCOMPARE(lojas.asString("nome"), "VAN");
     }
+
+    // Typing finds the first name that begins with what was typed, without regard to accents or
+    // case, however slowly it is typed; when none begins so, nothing is chosen and the typed text
+    // stays, for the bound field too.
+    void lookupFindsWhatIsTypedWithoutAccents_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("devagar");
+        QTest::addColumn<QString>("escolhido");
+        QTest::newRow("no accent typed") << "vania n" << false << QStringLiteral("VÂNIA NUNES");
+        QTest::newRow("tilde left out") << "joao r" << false << QStringLiteral("JOÃO RIBEIRO");
+        QTest::newRow("accent typed") << QStringLiteral("vânia l") << false << QStringLiteral("VÂNIA LIMA");
+        QTest::newRow("cedilla left out") << "joaquim da silva gonc" << false << QStringLiteral("JOAQUIM DA SILVA GONÇALVES");
+        QTest::newRow("first of its beginning") << "va" << false << QStringLiteral("VALDIR DA SILVA SOARES");
+        QTest::newRow("slow typist") << "vania n" << true << QStringLiteral("VÂNIA NUNES");
+        QTest::newRow("nothing begins so") << "vania x" << false << "";
+        QTest::newRow("middle of a name") << "silva" << false << "";
+    }
+    void lookupFindsWhatIsTypedWithoutAccents()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(bool, devagar);
+        QFETCH(QString, escolhido);
+        db::Query nomes;
+        nomes.sql << "select 1 id, 'VALDIR DA SILVA SOARES' nome union all select 2, 'VÂNIA LIMA'"
+                     " union all select 3, 'VÂNIA NUNES' union all select 4, 'JOAQUIM DA SILVA GONÇALVES'"
+                     " union all select 5, 'JOÃO RIBEIRO'";
+        nomes.open();
+        db::Query rota;
+        rota.setUpdateTable("rotas");
+        rota.sql << "select * from rotas";
+        rota.open();
+        ui::DBLookupComboBox box;
+        box.setListSource(&nomes, "id", "nome");
+        box.setDataField(&rota, "veiculo"); // 3: VÂNIA NUNES
+        QVERIFY(entrada::ativa(&box));
+        box.setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < digitado.size(); ++i) {
+            if (devagar && i == 3)
+                QTest::qWait(QApplication::keyboardInputInterval() + 100);
+            entrada::teclas(&box, digitado.mid(i, 1));
+        }
+        QVERIFY(!box.view()->isVisible());
+        if (escolhido.isEmpty()) {
+            QCOMPARE(box.currentIndex(), -1);
+            QCOMPARE(box.unmatchedText(), digitado);
+            QVERIFY(box.keyValue().isNull());
+            QVERIFY(rota.isNull("veiculo")); // the row chosen before is no longer the choice
+            // taking the letters back finds a name again
+            while (box.currentIndex() < 0 && !box.unmatchedText().isEmpty())
+                QTest::keyClick(&box, Qt::Key_Backspace);
+            QVERIFY(box.unmatchedText().isEmpty());
+        } else {
+            QCOMPARE(box.currentText(), escolhido);
+            QVERIFY(box.unmatchedText().isEmpty());
+            QCOMPARE(rota.asString("veiculo"), box.keyValue().toString());
+        }
+    }
 };
 
 QTEST_MAIN(TestWidgets)

@@ -182,6 +182,24 @@ inline void teclas(QWidget* w, const QString& texto)
     }
 }
 
+// Keys sent where the keyboard focus is, as a clerk types them, and counted: a key with its
+// modifier (Ctrl+S) counts one.
+struct Teclado {
+    int teclas = 0;
+    void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        ++teclas;
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    }
+    void texto(const QString& t)
+    {
+        for (QChar c : t) {
+            ++teclas;
+            entrada::teclas(QApplication::focusWidget(), QString(c));
+        }
+    }
+};
+
 // Replaces the text of an edit as typed: focus, select all, delete, type.
 inline void digita(QLineEdit* edit, const QString& texto)
 {

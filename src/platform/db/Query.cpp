@@ -234,6 +234,33 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+QString Query::rowDeletedMessage()
+{
+    return QStringLiteral("Este registro foi excluído por outro usuário.");
+}
+
+QString Query::rowChangedMessage()
+{
+    return QStringLiteral("Este registro foi alterado por outro usuário. Os dados foram recarregados.");
+}
+
+bool Query::lockUnchanged()
+{
+    checkWritable();
+    QSqlQuery current = run(QStringLiteral("SELECT * FROM `%1` WHERE id=? FOR UPDATE").arg(m_updateTable),
+                            {row(recNo()).at(fieldIndex(QStringLiteral("id")))}, Repeat::Never);
+    if (!current.next())
+        throw DbError(rowDeletedMessage());
+    const QSqlRecord rec = current.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const int c = fieldIndex(rec.fieldName(i));
+        if (c >= 0 && !m_fields.at(c).calculated
+            && !sameValue(normalised(current.value(i), m_fields.at(c).kind), row(recNo()).at(c)))
+            return false;
+    }
+    return true;
+}
+
 void Query::checkWritable() const
 {
     if (m_updateTable.isEmpty())
@@ -297,7 +324,7 @@ void Query::writeRecord(bool inserting)
                                          m_updateTable),
                                 {id}, Repeat::Never);
         if (!current.next())
-            throw DbError(rowDeleted());
+            throw DbError(rowDeletedMessage());
         if (columns.isEmpty())
             return;
         bool same = true;
@@ -320,7 +347,7 @@ void Query::writeRecord(bool inserting)
     cancel();
     refresh();
     locate(QStringLiteral("id"), id);
-    throw DbError(QStringLiteral("Este registro foi alterado por outro usuário. Os dados foram recarregados."));
+    throw DbError(rowChangedMessage());
 }
 
 void Query::readBackInserted()
@@ -347,7 +374,7 @@ void Query::removeRecord(int r)
     QSqlQuery q = run(QStringLiteral("DELETE FROM `%1` WHERE id=?").arg(m_updateTable),
                       {row(r).at(fieldIndex(QStringLiteral("id")))}, Repeat::Never);
     if (q.numRowsAffected() == 0)
-        throw DbError(rowDeleted());
+        throw DbError(rowDeletedMessage());
 }
 
 Table::Table(const QString& table, QObject* parent) : Query(parent)

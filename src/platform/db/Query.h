@@ -43,6 +43,13 @@ public:
     // The longest text the update table's column `field` holds; 0 when not known or not text.
     int maxLength(const QString& field) const override;
 
+    // Locks the current row where it is stored (run inside a transaction) and tells whether every
+    // column still holds what was read: what a save checks, for a delete of the row too. A row that
+    // is gone throws rowDeletedMessage().
+    bool lockUnchanged();
+    static QString rowChangedMessage();
+    static QString rowDeletedMessage();
+
 protected:
     // Every value is checked against its column before anything is sent. An update or delete of a
     // row that is gone, or an update over a column someone else changed since it was read, is

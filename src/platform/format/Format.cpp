@@ -164,4 +164,12 @@ QString formatDateTime(const QDateTime& dt)
   return formatDate(dt.date()) + u' ' + formatTime(dt.time());
 }
 
+QString withoutAccents(const QString& text)
+{
+  QString plain;
+  for (const QChar c : text.normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) plain += c;
+  return plain.normalized(QString::NormalizationForm_C);
+}
+
 }

@@ -23,4 +23,7 @@ QString formatDate(const QDate& d);          // "dd/MM/yyyy"; empty for an inval
 QString formatTime(const QTime& t);          // "hh:mm:ss"; empty for an invalid time
 QString formatDateTime(const QDateTime& dt); // "dd/MM/yyyy hh:mm:ss", the time left out at exactly midnight
 
+// The letters without their accents ("VÂNIA" gives "VANIA"); every other character as it is.
+QString withoutAccents(const QString& text);
+
 }

@@ -11,14 +11,6 @@ namespace {
 
 const QString pageToken = QStringLiteral("&page&");
 
-QString withoutAccents(const QString& text)
-{
-  QString plain;
-  for (const QChar c : text.normalized(QString::NormalizationForm_D))
-    if (c.category() != QChar::Mark_NonSpacing) plain += c;
-  return plain.normalized(QString::NormalizationForm_C);
-}
-
 } // namespace
 
 Report::Report(Settings settings, NewPageHandler onNewPage)
@@ -118,7 +110,7 @@ void Report::place(int line, int column, Align align, const QString& text, Style
   t.line = line;
   t.column = column;
   t.align = align;
-  t.text = m_accents == Accents::Strip ? withoutAccents(text) : text;
+  t.text = m_accents == Accents::Strip ? fmt::withoutAccents(text) : text;
   t.bold = style.bold;
   t.pitch = style.pitch > 0 ? style.pitch : m_settings.pitch;
   m_pages.last().append(t);

@@ -1,6 +1,7 @@
 #include "platform/ui/DataControls.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/format/Format.h"
 #include "platform/ui/Guard.h"
 
 #include <QScopedValueRollback>
@@ -9,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QKeyEvent>
+#include <QStylePainter>
 #include <QTimer>
 #include <algorithm>
 
@@ -184,6 +186,7 @@ DBText::DBText(QWidget* parent) : QLabel(parent), m_link(this, [this] { setText(
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), m_link(this, [this] { show(); })
 {
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::chosen);
+    view()->installEventFilter(this);
 }
 
 void DBLookupComboBox::setListSource(db::Dataset* list, const QString& keyField, const QString& listField)
@@ -269,6 +272,7 @@ QVariant DBLookupComboBox::keyValue() const
 
 void DBLookupComboBox::setKeyValue(const QVariant& key)
 {
+    m_typed.clear();
     m_showing = true;
     int found = -1;
     for (int i = 0; i < count() && !key.isNull(); ++i)
@@ -280,14 +284,20 @@ void DBLookupComboBox::setKeyValue(const QVariant& key)
 
 void DBLookupComboBox::show()
 {
-    if (m_link.dataset())
-        setKeyValue(m_link.value());
+    if (!m_link.dataset())
+        return;
+    // the field still holds no choice: what was typed stays in view
+    const QVariant v = m_link.value();
+    if (v.isNull() && currentIndex() < 0)
+        return;
+    setKeyValue(v);
 }
 
 void DBLookupComboBox::chosen(int index)
 {
     if (m_showing || index < 0)
         return;
+    m_typed.clear();
     const QVariant key = itemData(index);
     if (m_link.dataset()) {
         if (m_link.value().toString() != key.toString())
@@ -295,6 +305,12 @@ void DBLookupComboBox::chosen(int index)
     } else if (m_list && m_list->active() && m_list->asString(m_keyField) != key.toString())
         guarded([&] { m_list->locate(m_keyField, key); });
     raiseCloseUp();
+}
+
+void DBLookupComboBox::showPopup()
+{
+    m_newSearch = true;
+    QComboBox::showPopup();
 }
 
 // Qt closes the list first and only then reports the item picked in it, at once. The close-up
@@ -319,16 +335,105 @@ void DBLookupComboBox::raiseCloseUp()
     Q_EMIT closeUp();
 }
 
+namespace {
+
+QString comparable(const QString& text)
+{
+    return fmt::withoutAccents(text).toCaseFolded();
+}
+
+} // namespace
+
+bool DBLookupComboBox::typing(const QKeyEvent* e, QString& typed)
+{
+    if (isEditable() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // Backspace mends a search under way, or a text that found nothing; it never changes a choice
+    // made before the box was entered
+    if (e->key() == Qt::Key_Backspace) {
+        if (m_typed.isEmpty() || (m_newSearch && currentIndex() >= 0))
+            return false;
+        m_newSearch = false;
+        typed = m_typed.chopped(1);
+        return true;
+    }
+    // a name has spaces: the space goes into the search as a letter does, and opens no list
+    if (e->text().isEmpty() || !e->text().at(0).isPrint())
+        return false;
+    typed = (std::exchange(m_newSearch, false) ? QString() : m_typed) + e->text();
+    return true;
+}
+
 void DBLookupComboBox::keyPressEvent(QKeyEvent* e)
 {
-    // a name has spaces: the space goes on into the search by typing, as a letter would
-    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && !isEditable()) {
-        QKeyEvent letra(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, e->text());
-        QComboBox::keyPressEvent(&letra);
-        e->setAccepted(letra.isAccepted());
-        return;
+    QString typed;
+    if (!typing(e, typed))
+        return QComboBox::keyPressEvent(e);
+    search(typed);
+    e->accept();
+}
+
+int DBLookupComboBox::match(const QString& typed) const
+{
+    const QString wanted = comparable(typed);
+    for (int i = 0; i < count() && !wanted.isEmpty(); ++i)
+        if (comparable(itemText(i)).startsWith(wanted))
+            return i;
+    return -1;
+}
+
+void DBLookupComboBox::search(const QString& typed)
+{
+    const int found = match(typed);
+    if (found >= 0) {
+        if (found != currentIndex())
+            setCurrentIndex(found);
+        Q_EMIT activated(found);
+    } else {
+        // another row chosen now would be taken for the one meant: nothing is chosen
+        setCurrentIndex(-1);
+        if (m_link.dataset() && !m_link.value().isNull())
+            m_link.write(QVariant());
     }
-    QComboBox::keyPressEvent(e);
+    m_typed = typed;
+    update();
+}
+
+// In the open list typing moves to the name found; Enter or a click chooses it.
+bool DBLookupComboBox::eventFilter(QObject* watched, QEvent* e)
+{
+    QString typed;
+    if (watched != view() || e->type() != QEvent::KeyPress || !typing(static_cast<QKeyEvent*>(e), typed))
+        return QComboBox::eventFilter(watched, e);
+    m_typed = typed;
+    if (const int found = match(typed); found >= 0)
+        view()->setCurrentIndex(model()->index(found, modelColumn(), rootModelIndex()));
+    return true;
+}
+
+QString DBLookupComboBox::unmatchedText() const
+{
+    return currentIndex() < 0 ? m_typed : QString();
+}
+
+// Entering the box starts a new search; coming back to it from a message or its own list goes on
+// with the one under way.
+void DBLookupComboBox::focusInEvent(QFocusEvent* e)
+{
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        m_newSearch = true;
+    QComboBox::focusInEvent(e);
+}
+
+void DBLookupComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    if (currentIndex() < 0)
+        opt.currentText = m_typed;
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
 // Hiding the box (with its window: closed, minimised, destroyed) also closes its list, shown or

@@ -103,7 +103,9 @@ private:
 // A drop-down of the rows of a list dataset, showing listField and keyed by keyField. Bound to a
 // data field, the chosen key is written there; unbound, keyValue() is the choice.
 // closeUp() is raised when the drop-down list closes, after the item picked in it is taken.
-// Typing finds an item by its beginning, spaces included (a space does not open the list).
+// Typing finds the first item that begins with what was typed since the box was entered, spaces
+// included, without regard to accents or case ("vania n" finds "VÂNIA NUNES"); Backspace takes the
+// last letter back. When no item begins so, the box shows what was typed and chooses nothing.
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -115,7 +117,10 @@ public:
     void setDataField(db::Dataset* ds, const QString& field) { m_link.bind(ds, field); }
     QVariant keyValue() const;
     void setKeyValue(const QVariant& key);
+    void showPopup() override;
     void hidePopup() override;
+    // What was typed when it matches no item; empty when an item is chosen or nothing was typed.
+    QString unmatchedText() const;
 
 Q_SIGNALS:
     void closeUp();
@@ -123,6 +128,9 @@ Q_SIGNALS:
 protected:
     void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void reload();
@@ -130,6 +138,10 @@ private:
     void show();
     void chosen(int index);
     void raiseCloseUp();
+    void search(const QString& typed);
+    int match(const QString& typed) const;
+    // The text a key adds to or takes from the search; false for a key that is no letter.
+    bool typing(const QKeyEvent* e, QString& typed);
 
     QPointer<db::Dataset> m_list;
     QString m_keyField;
@@ -140,6 +152,8 @@ private:
     bool m_showing = false;
     bool m_hiding = false;
     bool m_closeUpPending = false;
+    QString m_typed;
+    bool m_newSearch = true;
 };
 
 } // namespace ui
