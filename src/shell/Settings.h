@@ -17,6 +17,8 @@ struct DbSettings {
     int timeout = 60; // seconds a read or write may wait on the server before the action fails
 };
 
+// The user's own folder of the program's files: $XDG_CONFIG_HOME/retaguarda (~/.config/retaguarda).
+QString userConfigDir();
 QString settingsPath();
 // warnings receives what the user should know (a settings file that others can read or change).
 DbSettings loadSettings(QStringList* warnings);

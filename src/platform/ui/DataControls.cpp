@@ -6,6 +6,8 @@
 #include <QScopedValueRollback>
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -221,6 +223,26 @@ void DBLookupComboBox::chosen(int index)
     } else if (m_list && m_list->active() && m_list->asString(m_keyField) != key.toString())
         guarded([&] { m_list->locate(m_keyField, key); });
     raiseCloseUp();
+}
+
+// The list as wide as its longest entry, as far as the screen allows: a route or a customer is
+// known by the end of its name as much as by its start.
+void DBLookupComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    QAbstractItemView* lista = view();
+    lista->setTextElideMode(Qt::ElideRight);
+    QWidget* caixa = lista->window();
+    if (caixa == window() || !screen())
+        return;
+    const QRect tela = screen()->availableGeometry();
+    const int inteira = lista->sizeHintForColumn(modelColumn()) + caixa->width() - lista->viewport()->width();
+    if (inteira <= caixa->width())
+        return;
+    caixa->resize(std::min(inteira, tela.width()), caixa->height());
+    // widened to the right, it stays inside the screen
+    if (caixa->geometry().right() > tela.right())
+        caixa->move(tela.right() + 1 - caixa->width(), caixa->y());
 }
 
 // Qt closes the list first and only then reports the item picked in it, at once. The close-up

@@ -99,6 +99,7 @@ public:
     void setDataField(db::Dataset* ds, const QString& field) { m_link.bind(ds, field); }
     QVariant keyValue() const;
     void setKeyValue(const QVariant& key);
+    void showPopup() override;
     void hidePopup() override;
 
 Q_SIGNALS:
