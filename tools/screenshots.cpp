@@ -38,6 +38,7 @@
 #include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Settings.h"
+#include "shell/Tamanhos.h"
 #include "shell/uDados.h"
 
 #include <QApplication>
@@ -338,6 +339,8 @@ const struct {
 
 int fotografa(const QString& pasta, const QString& usuario, const QString& senha)
 {
+    // every window at its own size, whatever size the user last left it at
+    tamanhos::lembrar = false;
     QStringList avisos;
     DataModule1 = new TDataModule1(loadSettings(&avisos));
     TfrmPrincipal::executaLogin = [&](TfrmPrincipal& p) {

@@ -60,7 +60,7 @@ void guardaLugar(QWidget* w)
 TfrmNovaVenda::TfrmNovaVenda(QWidget* parent) : TfrmModelo(parent)
 {
     setWindowTitle(QStringLiteral("Nova Venda"));
-    setFixedSize(720, 500);
+    tamanhoInicial(720, 500);
 
     qryRota = consulta(this, "qryRota",
                        {"select  rotas.id AS cod, CONCAT(rotas.rota,' - ', usuarios.nome) as vendedor,rotas.idRef",
@@ -94,6 +94,8 @@ TfrmNovaVenda::TfrmNovaVenda(QWidget* parent) : TfrmModelo(parent)
     Timer1->setInterval(500);
     ligaEventos();
     FormCreate();
+    // a sheet is started (or opened by the settlement) before anything is typed
+    btnNovo->setFocus();
 
     ui::guarded([this] {
         qryProduto->open();

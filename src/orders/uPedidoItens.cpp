@@ -20,7 +20,7 @@ TfrmPedidoItens::TfrmPedidoItens(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmPedidoItens"));
     setWindowTitle(QStringLiteral("frmPedidoItens"));
-    setFixedSize(640, 520);
+    tamanhoInicial(640, 520);
 
     qryPedido = nomeado(new db::Query(this), "qryPedido");
     qryItens = nomeado(new db::Query(this), "qryItens");

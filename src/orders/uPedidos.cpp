@@ -57,7 +57,7 @@ TfrmPedidos::TfrmPedidos(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmPedidos"));
     setWindowTitle(QStringLiteral("PEDIDOS"));
-    setFixedSize(980, 560);
+    tamanhoInicial(980, 560);
 
     qryLista = nomeado(new db::Query(this), "qryLista");
     qryLista->sql = QStringList{"select  rotas.id AS cod, CONCAT(rotas.rota,' - ', usuarios.nome) as vendedor from rotas, usuarios ",

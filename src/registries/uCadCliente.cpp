@@ -68,7 +68,7 @@ bool temDigito(const QString& texto)
 TfrmCadCliente::TfrmCadCliente(QWidget* parent)
     : TfrmCadastro(parent, QStringLiteral("CADASTRO DE CLIENTES"), QStringLiteral("DETALHES"), QStringLiteral("LISTAGEM"))
 {
-    setFixedSize(780, 480);
+    tamanhoInicial(780, 480);
     qryCliente = consulta(this, "qryCliente", {});
     defineRegistro(qryCliente, QStringLiteral("clientes"));
     qryVendedor = consulta(this, "qryVendedor",

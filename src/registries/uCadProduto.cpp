@@ -26,7 +26,7 @@ TfrmCadProduto::TfrmCadProduto(QWidget* parent)
     : TfrmCadastro(parent, QStringLiteral("CADASTRO DE PRODUTOS"), QStringLiteral("CADASTRO"), QStringLiteral("LISTAGEM")),
       qryProduto(new db::Query(this)), qryFornecedor(new db::Query(this))
 {
-    setFixedSize(680, 420);
+    tamanhoInicial(680, 420);
     qryProduto->setObjectName(QStringLiteral("qryProduto"));
     defineRegistro(qryProduto, QStringLiteral("produtos"));
     qryFornecedor->setObjectName(QStringLiteral("qryFornecedor"));

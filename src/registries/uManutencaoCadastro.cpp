@@ -20,7 +20,7 @@ TfrmManutencaoCadastro::TfrmManutencaoCadastro(QWidget* parent) : TfrmModelo(par
 {
     setObjectName(QStringLiteral("frmManutencaoCadastro"));
     setWindowTitle(QStringLiteral("MANUTENÇÃO DE CADASTROS"));
-    setFixedSize(520, 170);
+    tamanhoInicial(520, 170);
 
     auto* barra = new QHBoxLayout(Panel1);
     barra->setContentsMargins(4, 2, 4, 2);

@@ -61,7 +61,7 @@ TfrmCadRota::TfrmCadRota(QWidget* parent)
     : TfrmCadastro(parent, QStringLiteral("CADASTRO DE ROTAS"), QStringLiteral("CADASTRO"), QStringLiteral("LISTAGEM"))
 {
     setObjectName(QStringLiteral("frmCadRota"));
-    setFixedSize(700, 460);
+    tamanhoInicial(700, 460);
     const auto consulta = [this](const char* nome, const QStringList& linhas) {
         auto* q = new db::Query(this);
         q->setObjectName(QLatin1String(nome));

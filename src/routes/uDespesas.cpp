@@ -24,7 +24,7 @@ TfrmDespesas::TfrmDespesas(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmDespesas"));
     setWindowTitle(QStringLiteral("frmDespesas"));
-    setFixedSize(700, 480);
+    tamanhoInicial(700, 480);
 
     qryLista = new db::Query(this);
     qryLista->setObjectName(QStringLiteral("qryLista"));

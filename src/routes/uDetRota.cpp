@@ -31,7 +31,7 @@ TfrmDetRota::TfrmDetRota(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmDetRota"));
     setWindowTitle(QStringLiteral("DETALHES DA ROTA"));
-    setFixedSize(820, 500);
+    tamanhoInicial(820, 500);
 
     const auto consulta = [this](const char* nome) {
         auto* q = new db::Query(this);

@@ -38,7 +38,7 @@ TfrmEstoque::TfrmEstoque(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmEstoque"));
     setWindowTitle(QStringLiteral("Estoque Rota"));
-    setFixedSize(700, 460);
+    tamanhoInicial(700, 460);
 
     qryProd = new db::Query(this);
     qryProd->setObjectName(QStringLiteral("qryProd"));

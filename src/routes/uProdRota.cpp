@@ -14,7 +14,7 @@ TfrmProdRota::TfrmProdRota(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmProdRota"));
     setWindowTitle(QStringLiteral("frmProdRota"));
-    setFixedSize(700, 407);
+    tamanhoInicial(700, 407);
 
     qryHistorico = new db::Query(this);
     qryHistorico->setObjectName(QStringLiteral("qryHistorico"));

@@ -44,7 +44,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPrestacaoDeContas"));
     setWindowTitle(QStringLiteral("PRESTAÇÃO DE CONTAS"));
-    setFixedSize(810, 529);
+    tamanhoInicial(810, 529);
 
     btnPesquisar = botao(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), ImagensHot.at(5));
     Label1 = paineis::legenda(QStringLiteral("ROTA"));

@@ -48,15 +48,20 @@ QHash<QString, QString> databaseGroup(const QString& path)
 }
 } // namespace
 
+QString userConfigDir()
+{
+    QString base = env("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/retaguarda");
+}
+
 QString settingsPath()
 {
     const QString explicitPath = env("RETAGUARDA_CONFIG");
     if (!explicitPath.isEmpty())
         return explicitPath;
-    QString base = env("XDG_CONFIG_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/retaguarda/retaguarda.ini");
+    return userConfigDir() + QStringLiteral("/retaguarda.ini");
 }
 
 QString systemSettingsPath()

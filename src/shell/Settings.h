@@ -19,6 +19,8 @@ struct DbSettings {
     int timeout = 60; // seconds a read or write may wait on the server before the action fails
 };
 
+// The user's own folder of the program's files: $XDG_CONFIG_HOME/retaguarda (~/.config/retaguarda).
+QString userConfigDir();
 // The user's file, whether it exists or not.
 QString settingsPath();
 // The workstation's file; empty when there is none.

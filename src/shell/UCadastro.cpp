@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -171,8 +172,12 @@ QStringList TfrmCadastro::sqlDoRegistro(const QString& id) const
 
 void TfrmCadastro::iniciaCadastro()
 {
-    ui::onClick(btnNovo, this, &TfrmCadastro::btnNovoClick);
-    ui::onClick(btnAlterar, this, &TfrmCadastro::btnAlterarClick);
+    // an entry, new or of the record shown, starts in its first field
+    for (auto [botao, acao] : {std::pair{btnNovo, &TfrmCadastro::btnNovoClick}, std::pair{btnAlterar, &TfrmCadastro::btnAlterarClick}})
+        connect(botao, &QAbstractButton::clicked, this, ui::guard([this, acao] {
+                    (this->*acao)();
+                    vaiAoPrimeiroCampo();
+                }));
     ui::onClick(btnSalvar, this, &TfrmCadastro::btnSalvarClick);
     ui::onClick(btnCancelar, this, &TfrmCadastro::btnCancelarClick);
     ui::onClick(btnExcluir, this, &TfrmCadastro::btnExcluirClick);
@@ -188,6 +193,16 @@ void TfrmCadastro::iniciaCadastro()
     });
     habilita(true, false, false, false);
     FormCreate();
+}
+
+// unless the entry put the focus on a field of its own
+void TfrmCadastro::vaiAoPrimeiroCampo()
+{
+    if (!m_registro->editing() || PageControl1->currentWidget() != abaRegistro
+        || abaRegistro->isAncestorOf(QApplication::focusWidget()))
+        return;
+    if (QWidget* w = primeiroCampo(abaRegistro))
+        w->setFocus();
 }
 
 void TfrmCadastro::regraAutomatica(bool ligada)

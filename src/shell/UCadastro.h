@@ -135,6 +135,7 @@ private:
     void montaBarra();
     void montaAbas(const QString& abaDoRegistro, const QString& abaDaLista);
     void habilita(bool novo_, bool editar, bool salvar, bool excluir);
+    void vaiAoPrimeiroCampo();
 
     db::Query* m_registro = nullptr;
     QString m_tabela;

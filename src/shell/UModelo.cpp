@@ -3,8 +3,10 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Prompt.h"
+#include "shell/Tamanhos.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QHelpEvent>
@@ -156,9 +159,9 @@ TfrmModelo::TfrmModelo(QWidget* parent)
 {
     qryEu->setObjectName(QStringLiteral("qryEu"));
     qryRotina->setObjectName(QStringLiteral("qryRotina"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setFixedSize(613, 407);
+    tamanhoInicial(613, 407);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -185,8 +188,50 @@ void TfrmModelo::FormCreate()
         if (const Atalho* a = atalhoDe(b); a && !b->toolTip().contains(QLatin1Char('[')))
             b->setToolTip(QStringLiteral("%1 [%2]").arg(b->toolTip().isEmpty() ? b->text().toUpper() : b->toolTip(),
                                                          QKeySequence(a->tecla).toString().toUpper()));
-    if (QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+}
+
+void TfrmModelo::tamanhoInicial(int largura, int altura)
+{
+    setMinimumSize(largura, altura);
+    resize(largura, altura);
+}
+
+void TfrmModelo::setVisible(bool visible)
+{
+    if (visible && !std::exchange(m_aberta, true))
+        abre();
+    QDialog::setVisible(visible);
+}
+
+// Before the window first shows: the size the user left it at, centred on the desktop, and the
+// focus where typing starts.
+void TfrmModelo::abre()
+{
+    const QRect tela = screen() ? screen()->availableGeometry() : QRect();
+    const std::optional<tamanhos::Tamanho> t = tamanhos::le(QLatin1String(metaObject()->className()));
+    if (t)
+        resize(tela.isValid() ? t->normal.boundedTo(tela.size()) : t->normal);
+    if (tela.isValid())
+        move(tela.center() - rect().center());
+    // after the move, which would end it
+    if (t && t->maximizada)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (!focusWidget())
+        if (QWidget* w = primeiroCampo(this))
+            w->setFocus();
+}
+
+QWidget* TfrmModelo::primeiroCampo(const QWidget* area) const
+{
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (!area->isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const auto* edit = qobject_cast<QLineEdit*>(w);
+        if ((edit && !edit->isReadOnly()) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+            || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            return w;
+    }
+    return nullptr;
 }
 
 // single-line edits, then data-aware edits, then data-aware memos
@@ -334,6 +379,8 @@ void TfrmModelo::closeEvent(QCloseEvent* e)
 
 void TfrmModelo::done(int r)
 {
+    if (m_aberta)
+        tamanhos::grava(QLatin1String(metaObject()->className()), {normalGeometry().size(), isMaximized()});
     FormClose();
     QDialog::done(r);
 }

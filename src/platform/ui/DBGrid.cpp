@@ -160,10 +160,14 @@ void DBGrid::fitColumns()
     // quick on many rows.
     constexpr qsizetype kMeasured = 20;
     std::vector<std::pair<qsizetype, int>> lengths; // text length, row
+    m_natural.clear();
+    m_least.clear();
     for (int c = 0; c < columns.size(); ++c) {
-        int width = std::max(columns.at(c).width, horizontalHeader()->sectionSizeHint(c));
+        const int titled = std::max(columns.at(c).width, horizontalHeader()->sectionSizeHint(c));
+        int width = titled;
         lengths.clear();
-        if (const int f = ds ? ds->fieldIndex(columns.at(c).field) : -1; f >= 0)
+        const int f = ds ? ds->fieldIndex(columns.at(c).field) : -1;
+        if (f >= 0)
             for (int r = 0; r < m_model.rowCount(); ++r)
                 lengths.emplace_back(ds->displayText(r, f).size(), r);
         const auto measured = lengths.begin() + std::min(kMeasured, qsizetype(lengths.size()));
@@ -172,8 +176,54 @@ void DBGrid::fitColumns()
             const QModelIndex i = m_model.index(l->second, c);
             width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
         }
+        m_natural.append(width);
+        m_least.append(f >= 0 && ds->fieldDef(f).kind == db::FieldKind::Text ? titled : width);
+    }
+    m_spreadOver = -1;
+    spreadColumns();
+}
+
+// The widths that fit the viewport: where the whole texts do not fit, every text wider than some
+// width is cut to it (never below its column's least), the widest going first.
+void DBGrid::spreadColumns()
+{
+    const int room = viewport()->width();
+    if (room == m_spreadOver || m_natural.size() != m_model.columnCount())
+        return;
+    m_spreadOver = room;
+    const auto total = [this](int cap) {
+        int sum = 0;
+        for (int c = 0; c < m_natural.size(); ++c)
+            sum += std::max(m_least.at(c), std::min(m_natural.at(c), cap));
+        return sum;
+    };
+    int cap = m_natural.isEmpty() ? 0 : *std::max_element(m_natural.cbegin(), m_natural.cend());
+    if (total(cap) > room) {
+        int low = 0; // where the leasts alone pass the room, the grid scrolls
+        while (low < cap) {
+            const int mid = (low + cap + 1) / 2;
+            if (total(mid) <= room)
+                low = mid;
+            else
+                cap = mid - 1;
+        }
+    }
+    int spare = std::max(0, room - total(cap));
+    for (int c = 0; c < m_natural.size(); ++c) {
+        int width = std::max(m_least.at(c), std::min(m_natural.at(c), cap));
+        if (width < m_natural.at(c) && spare > 0) {
+            ++width;
+            --spare;
+        }
         setColumnWidth(c, width);
     }
+}
+
+bool DBGrid::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::Resize)
+        spreadColumns();
+    return QTableView::viewportEvent(e);
 }
 
 void DBGrid::rowSelected(const QModelIndex& current)

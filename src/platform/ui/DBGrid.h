@@ -11,7 +11,9 @@ namespace ui {
 // A data grid on a dataset: titled columns, whole-row selection, read-only; the selected row
 // is the dataset's current row both ways. Enter and a double click raise activated().
 // A column's width is a minimum: whenever the rows or their formats change, each column widens to
-// show its whole title and its widest value.
+// show its whole title and its widest value. When the columns would then pass the grid's edge, the
+// widest texts give way first, down to their own width, so that every column shows in the grid;
+// numbers and dates are never cut.
 // Made editable, it selects single cells and a key typed on a cell edits it in place (columns
 // marked readOnly excepted): the row enters editing and is posted when the cursor leaves it.
 class DBGrid : public QTableView {
@@ -40,10 +42,12 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void followDataset();
     void fitColumns();
+    void spreadColumns();
     void titleClicked(int section);
     void showSortIndicator();
     void rowSelected(const QModelIndex& current);
@@ -52,6 +56,9 @@ private:
     bool m_sortOnTitle = false;
     bool m_syncing = false;
     QString m_fitted; // what the widths were last fitted to: the rows' load and the columns' formats
+    QVector<int> m_natural; // each column's width for its title and widest value
+    QVector<int> m_least;   // and the least it may be given
+    int m_spreadOver = -1;  // the viewport width the columns were last spread over
     QMenu* m_menu = nullptr;
     bool m_upperCase = false;
     std::function<QString(int)> m_motivo;

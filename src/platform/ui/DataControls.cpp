@@ -11,6 +11,8 @@
 #include <QTreeView>
 #include <QKeyEvent>
 #include <QStylePainter>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -307,10 +309,25 @@ void DBLookupComboBox::chosen(int index)
     raiseCloseUp();
 }
 
+// The list as wide as its longest entry, as far as the screen allows: a route or a customer is
+// known by the end of its name as much as by its start.
 void DBLookupComboBox::showPopup()
 {
     m_newSearch = true;
     QComboBox::showPopup();
+    QAbstractItemView* lista = view();
+    lista->setTextElideMode(Qt::ElideRight);
+    QWidget* caixa = lista->window();
+    if (caixa == window() || !screen())
+        return;
+    const QRect tela = screen()->availableGeometry();
+    const int inteira = lista->sizeHintForColumn(modelColumn()) + caixa->width() - lista->viewport()->width();
+    if (inteira <= caixa->width())
+        return;
+    caixa->resize(std::min(inteira, tela.width()), caixa->height());
+    // widened to the right, it stays inside the screen
+    if (caixa->geometry().right() > tela.right())
+        caixa->move(tela.right() + 1 - caixa->width(), caixa->y());
 }
 
 // Qt closes the list first and only then reports the item picked in it, at once. The close-up
