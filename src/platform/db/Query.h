@@ -37,6 +37,15 @@ public:
     // The longest text the update table's column `field` holds; 0 when not known or not text.
     int maxLength(const QString& field) const override;
 
+    // What open() and execSql() send: the text, values that can only be digits or a date written
+    // into it, and the values bound to its markers.
+    struct Sent {
+        QString text;
+        QVariantList values;
+        bool operator==(const Sent&) const = default;
+    };
+    Sent sent() const;
+
 protected:
     // Every value is checked against its column before anything is sent. An update or delete of a
     // row that is gone, or an update over a column someone else changed since it was read, is
@@ -45,6 +54,7 @@ protected:
     void removeRecord(int row) override;
 
 private:
+    friend class ReadAhead;
     // Once: a statement that only reads runs again, once, on the connection opened again after a lost one.
     enum class Repeat { Never, Once };
     QSqlQuery run(const QString& statement, const QVariantList& values, Repeat repeat);
