@@ -10,6 +10,7 @@
 // app-password are read). Before timing, it checks that the statements it runs raw are those the
 // search sends. Exits with 1 when the layer takes more than 1.2 times the server's time.
 #include "Bancada.h"
+#include "platform/db/MemTable.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
