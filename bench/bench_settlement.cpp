@@ -13,6 +13,7 @@
 #include "platform/db/MemTable.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QTextStream>
 
 namespace {
@@ -46,24 +47,39 @@ qint64 runRaw(const QVector<db::Query::Sent>& statements)
     return cells;
 }
 
-// Whether `statements` are what the search sends; prints what differs.
+// Whether `statements` are what the search sends; prints what differs. The server keeps a text
+// without its closing semicolons, and a long one cut at `textLength` bytes, ending in "...".
 bool sameAsSent(bancada::ServerClock& clock, Settlement& s, const QVector<db::Query::Sent>& statements, QTextStream& out)
 {
     const int length = clock.textLength();
     QStringList listed;
-    for (const db::Query::Sent& st : statements)
-        listed << st.text.left(length);
-    listed.sort();
-    const QStringList sent = clock.sent([&] { s.Pesquisar(); });
-    if (sent == listed)
+    for (const db::Query::Sent& st : statements) {
+        QString t = st.text.trimmed();
+        while (t.endsWith(QLatin1Char(';')))
+            t.chop(1);
+        listed << t;
+    }
+    QStringList sent = clock.sent([&] { s.Pesquisar(); });
+    const auto keeps = [length](const QString& whole, const QString& kept) {
+        return whole == kept
+               || (kept.endsWith(QStringLiteral("...")) && kept.toUtf8().size() >= length - 4
+                   && whole.startsWith(kept.chopped(3)));
+    };
+    for (auto t = sent.begin(); t != sent.end();) {
+        const auto same = std::find_if(listed.begin(), listed.end(), [&](const QString& l) { return keeps(l, *t); });
+        if (same == listed.end()) {
+            ++t;
+            continue;
+        }
+        listed.erase(same);
+        t = sent.erase(t);
+    }
+    if (sent.isEmpty() && listed.isEmpty())
         return true;
-    out << "the search sent " << sent.size() << " statements, the benchmark lists " << listed.size() << ":\n";
     for (const QString& t : sent)
-        if (!listed.contains(t))
-            out << "  sent, not listed: " << t.left(160).simplified() << '\n';
+        out << "  sent, not listed: " << t.left(160).simplified() << '\n';
     for (const QString& t : listed)
-        if (!sent.contains(t))
-            out << "  listed, not sent: " << t.left(160).simplified() << '\n';
+        out << "  listed, not sent: " << t.left(160).simplified() << '\n';
     return false;
 }
 
