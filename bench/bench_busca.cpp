@@ -1,6 +1,8 @@
 // Times the settlement window's own search, from a click on "Pesquisar" to its grids filled,
-// against the server's own time for every statement the search sent on every connection it used,
-// one after another (the serial server time); on a route of about 100 sheets and on the large
+// against the server's serial time: its own time for the same search run right after it one
+// statement after another on the shared connection (statements that run at once wait for the
+// cores, which would swell the server's time of the click itself; that is printed beside it, every
+// statement of every connection the click used). On a route of about 100 sheets and on the large
 // one. The window shows offscreen unless a display is given.
 //
 //   bench_busca DBDIR [--database NAME] [--route ID] [--rounds N]
@@ -38,13 +40,16 @@ int main(int argc, char** argv)
             };
             for (int i = 0; i < 3; ++i) // warm the server's caches, the driver and the connections
                 click();
-            QVector<double> ms, server, ratio;
+            QVector<double> ms, server, serial, ratio;
             int statements = 0, connections = 0;
             for (int i = 0; i < o.rounds; ++i) {
                 const bancada::ServerClock::Round r = clock.time(click);
+                // outside the window's scope of background reads the search reads on the shared connection
+                const bancada::ServerClock::Round s = clock.time([w] { w->settlement->Pesquisar(); });
                 ms.append(r.ms);
                 server.append(r.serverMs);
-                ratio.append(r.ms / r.serverMs);
+                serial.append(s.serverMs);
+                ratio.append(r.ms / s.serverMs);
                 statements = r.statements;
                 connections = r.connections;
             }
@@ -52,10 +57,11 @@ int main(int argc, char** argv)
             met = met && m <= 0.8;
             out << "route " << route << ": " << w->settlement->qryPedidos->recordCount() << " sheets listed, "
                 << w->settlement->qryCobrancas->recordCount() << " collections" << Qt::endl
-                << QString::asprintf("window's search: %7.2f ms, server's own %7.2f ms (%d statements on %d connections):"
-                                     " %.2f, spread %.2f-%.2f (target 0.80)\n",
-                                     bancada::median(ms), bancada::median(server), statements, connections, m,
-                                     *std::min_element(ratio.cbegin(), ratio.cend()),
+                << QString::asprintf("window's search: %7.2f ms (%d statements on %d connections; the server's own"
+                                     " %.2f ms)\n",
+                                     bancada::median(ms), statements, connections, bancada::median(server))
+                << QString::asprintf("serial server:   %7.2f ms; ratio %.2f, spread %.2f-%.2f (target 0.80)\n",
+                                     bancada::median(serial), m, *std::min_element(ratio.cbegin(), ratio.cend()),
                                      *std::max_element(ratio.cbegin(), ratio.cend()));
             delete w;
         }
