@@ -32,15 +32,30 @@ class TestRelatorioCli : public QObject {
         return QCoreApplication::applicationDirPath() + QStringLiteral("/../retaguarda-relatorios");
     }
 
-    Execucao executa(const QStringList& args, const DbSettings& s, const QString& saidaPadrao = QString())
+    // Settings from files alone: no user file, no workstation file, no RETAGUARDA_DB_* variable.
+    QProcessEnvironment semConfiguracao() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("RETAGUARDA_CONFIG", m_pasta.filePath("nenhum.ini"));
+        env.insert("XDG_CONFIG_DIRS", m_pasta.filePath("nenhuma-pasta"));
+        for (const QString& nome : env.keys())
+            if (nome.startsWith("RETAGUARDA_DB_"))
+                env.remove(nome);
+        return env;
+    }
+
+    Execucao executa(const QStringList& args, const DbSettings& s, const QString& saidaPadrao = QString())
+    {
+        QProcessEnvironment env = semConfiguracao();
         env.insert("RETAGUARDA_DB_SERVER", s.server);
         env.insert("RETAGUARDA_DB_PORT", QString::number(s.port));
         env.insert("RETAGUARDA_DB_NAME", s.database);
         env.insert("RETAGUARDA_DB_USER", s.user);
         env.insert("RETAGUARDA_DB_PASSWORD", s.password);
+        return executa(args, env, saidaPadrao);
+    }
+    Execucao executa(const QStringList& args, const QProcessEnvironment& env, const QString& saidaPadrao = QString())
+    {
         QProcess p;
         p.setProcessEnvironment(env);
         if (!saidaPadrao.isEmpty())
@@ -236,6 +251,40 @@ private Q_SLOTS:
         QCOMPARE(e.codigo, 1);
         QVERIFY2(e.erros.contains(QStringLiteral("não foi possível conectar ao banco de dados: ")), qPrintable(e.erros));
         QVERIFY(!e.erros.contains(s.password));
+    }
+
+    // The tool reads the workstation's file under the user's, and names a missing setting and the
+    // files it read as the program does, before trying any connection.
+    void settingsFromTheWorkstationAndTheUser()
+    {
+        const DbSettings s = testdb::settings(m_banco);
+        const QString maquina = m_pasta.filePath("xdg/retaguarda/retaguarda.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(maquina).path()));
+        const auto grava = [](const QString& caminho, const QString& texto) {
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(texto.toUtf8());
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        };
+        grava(maquina, QStringLiteral("[database]\nserver=%1\nport=%2\nuser=%3\n").arg(s.server).arg(s.port).arg(s.user));
+        const QString usuario = m_pasta.filePath("usuario.ini");
+        grava(usuario, QStringLiteral("[database]\npassword=%1\n").arg(s.password));
+        QProcessEnvironment env = semConfiguracao();
+        env.insert("XDG_CONFIG_DIRS", m_pasta.filePath("xdg"));
+        env.insert("RETAGUARDA_CONFIG", usuario);
+        const QStringList args{"--rota", "1", "--relatorio", "fichas", "--usuario", "ANA", "--formato", "texto"};
+
+        Execucao e = executa(args, env);
+        QCOMPARE(e.codigo, 1);
+        QVERIFY2(e.erros.contains(QStringLiteral("Configuração incompleta: falta database")), qPrintable(e.erros));
+        QVERIFY2(e.erros.contains(maquina) && e.erros.contains(usuario), qPrintable(e.erros));
+        QVERIFY(!e.erros.contains(s.password));
+
+        grava(usuario, QStringLiteral("[database]\ndatabase=%1\npassword=%2\n").arg(s.database, s.password));
+        e = executa(args, env);
+        QVERIFY2(e.codigo == 0, qPrintable(e.erros));
+        QVERIFY(QString::fromUtf8(e.saida).contains(QStringLiteral("IMPRESSO POR: ANA")));
     }
 };
 

@@ -227,6 +227,8 @@ int executa(const QStringList& args)
     const DbSettings configuracao = loadSettings(&avisos);
     for (const QString& aviso : avisos)
         escreve(stderr, aviso + QLatin1Char('\n'));
+    if (const QString falta = missingSettings(configuracao); !falta.isEmpty())
+        throw Falha{falta, 1};
     try {
         DataModule1 = new TDataModule1(configuracao);
     } catch (const db::DbError& e) {
