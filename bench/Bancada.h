@@ -120,9 +120,11 @@ inline double millisecondsOf(const std::function<void()>& work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The time the server itself spent on the statements this program's connection sent, from the
-// server's statement events (performance_schema, which the server must run with: start it with
-// scripts/db start DIR --performance-schema=ON). Reading the events is not counted.
+// The time the server itself spent on the statements this program sent, on every connection it
+// used (the shared one and the worker connections, their set-up included), from the server's
+// statement events (performance_schema, which the server must run with: start it with
+// scripts/db start DIR --performance-schema=ON). The server must serve this program alone while
+// it runs. The statements that read or clear the events are left out.
 class ServerClock {
 public:
     ServerClock()
@@ -132,33 +134,43 @@ public:
                                              " scripts/db start DIR --performance-schema=ON"));
         run(QStringLiteral("update performance_schema.setup_consumers set enabled = 'YES'"
                            " where name in ('events_statements_current', 'events_statements_history_long')"));
-        m_thread = value(QStringLiteral("select thread_id from performance_schema.threads"
-                                        " where processlist_id = connection_id()"));
     }
 
     struct Round {
         double ms;       // the program's
-        double serverMs; // the server's, on the statements it was sent meanwhile
+        double serverMs; // the server's, on the statements it was sent meanwhile, one after another
         int statements;
+        int connections; // how many connections sent them
     };
     Round time(const std::function<void()>& work)
     {
-        const qint64 mark = value(QStringLiteral("select coalesce(max(event_id), 0) from %1").arg(events())).toLongLong();
+        run(QStringLiteral("truncate table performance_schema.events_statements_history_long"));
         const double ms = millisecondsOf(work);
-        QSqlQuery q = run(QStringLiteral("select coalesce(sum(timer_wait), 0) / 1e9, count(*) from %1"
-                                         " and event_id > %2 and nesting_event_id is null"
-                                         " and coalesce(sql_text, '') not like '%performance_schema%'")
-                              .arg(events())
-                              .arg(mark));
+        QSqlQuery q = run(QStringLiteral("select coalesce(sum(timer_wait), 0) / 1e9, count(*), count(distinct thread_id) from %1")
+                              .arg(events()));
         q.next();
-        return {ms, q.value(0).toDouble(), q.value(1).toInt()};
+        return {ms, q.value(0).toDouble(), q.value(1).toInt(), q.value(2).toInt()};
     }
+    // The text of every statement `work` sent, sorted; as long as the server keeps them (1,024
+    // characters unless performance_schema_max_sql_text_length says otherwise).
+    QStringList sent(const std::function<void()>& work)
+    {
+        run(QStringLiteral("truncate table performance_schema.events_statements_history_long"));
+        work();
+        QSqlQuery q = run(QStringLiteral("select coalesce(sql_text, event_name) from %1").arg(events()));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        out.sort();
+        return out;
+    }
+    int textLength() { return value(QStringLiteral("select @@performance_schema_max_sql_text_length")).toInt(); }
 
 private:
-    QString events() const
+    static QString events()
     {
-        return QStringLiteral("performance_schema.events_statements_history_long where thread_id = %1")
-            .arg(m_thread.toLongLong());
+        return QStringLiteral("performance_schema.events_statements_history_long where nesting_event_id is null"
+                              " and coalesce(sql_text, '') not like '%performance_schema%'");
     }
     static QSqlQuery run(const QString& sql)
     {
@@ -172,8 +184,20 @@ private:
         QSqlQuery q = run(sql);
         return q.next() ? q.value(0) : QVariant();
     }
-
-    QVariant m_thread;
 };
+
+// The routes a benchmark of the route search reports: the newest with about 100 sheets, as most
+// routes have, and the newest of all, the large one; or the one given with --route.
+inline QList<qint64> routesOf(const Options& o)
+{
+    if (!o.route.isEmpty())
+        return {o.route.toLongLong()};
+    QSqlQuery q(db::connection());
+    if (!q.exec(QStringLiteral("select (select max(rota) from (select rota from pedidocliente where rota > 0"
+                               " group by rota having count(*) between 90 and 110) t), (select max(id) from rotas)")))
+        throw db::DbError(q.lastError());
+    q.next();
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
 
 } // namespace bancada

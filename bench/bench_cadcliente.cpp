@@ -1,6 +1,8 @@
 // Times the customer search of the customer registry (every customer, ordered by name, as the
-// window runs it when it opens) through our layer and the list grid's model, against the same
-// statement run straight on the server (QSqlQuery, every row fetched and every value read); and
+// window runs it when it opens) through our layer and the list grid's model, against the server's
+// own time for what it sent, every connection included (performance_schema: start the server with
+// --performance-schema=ON); beside it, the same statement run straight with QSqlQuery (every row
+// fetched and every value read) against the server's time for that; and
 // the opening of the window itself: how soon its list is in, how soon it shows, and the longest
 // stall of the event loop meanwhile.
 //
@@ -19,7 +21,6 @@
 #include <QTextStream>
 
 using bancada::median;
-using bancada::millisecondsOf;
 
 int main(int argc, char** argv)
 {
@@ -54,20 +55,27 @@ int main(int argc, char** argv)
             w.btnPesquisarClick();
             bancada::readRaw(statement);
         }
-        QVector<double> layer, raw;
+        bancada::ServerClock clock;
+        QVector<double> layer, layerRatio, raw, rawRatio, server;
         for (int i = 0; i < o.rounds; ++i) { // interleaved, so drift of the machine hits both alike
-            layer.append(millisecondsOf([&] { w.btnPesquisarClick(); }));
-            raw.append(millisecondsOf([&] { bancada::readRaw(statement); }));
+            const bancada::ServerClock::Round l = clock.time([&] { w.btnPesquisarClick(); });
+            const bancada::ServerClock::Round r = clock.time([&] { bancada::readRaw(statement); });
+            layer.append(l.ms);
+            server.append(l.serverMs);
+            layerRatio.append(l.ms / l.serverMs);
+            raw.append(r.ms);
+            rawRatio.append(r.ms / r.serverMs);
         }
-        const double l = median(layer), r = median(raw);
-        out << QString::asprintf("customer search:  %.2f ms (median of %d)\n", l, o.rounds)
-            << QString::asprintf("server, raw:      %.2f ms (median of %d)\n", r, o.rounds)
-            << QString::asprintf("ratio:            %.2f (target 1.50)\n", l / r)
+        const double ratio = median(layerRatio);
+        out << QString::asprintf("customer search:  %.2f ms, server's own %.2f ms: %.2f (target 1.50)\n", median(layer),
+                                 median(server), ratio)
+            << QString::asprintf("raw QSqlQuery:    %.2f ms: %.2f\n", median(raw), median(rawRatio))
+            << QString::asprintf("medians of %d rounds; a ratio is the median of the rounds' own ratios\n", o.rounds)
             << QString::asprintf("opening the window: list read at %.2f ms, shown at %.2f ms, longest stall %.2f ms"
                                  " (medians of 3)\n",
                                  median(lida), median(mostrada), median(pausa));
         delete DataModule1;
-        return l / r <= 1.5 ? 0 : 1;
+        return ratio <= 1.5 ? 0 : 1;
     } catch (const db::DbError& e) {
         QTextStream(stderr) << "bench_cadcliente: " << e.message() << Qt::endl;
         return 2;

@@ -1,80 +1,86 @@
-// Times the route search of one route through the settlement layer against the time the server
-// itself spent on the statements the search sent (its statement events), and, as a second line,
-// the same statements run straight with QSqlQuery (every row fetched and every value read)
-// against the server's time for those, in one run.
+// Times the route search through the settlement layer (Settlement::Pesquisar, every step, on the
+// shared connection) against the time the server itself spent on the statements the search sent,
+// and, as a second line, the very same statements run straight with QSqlQuery (every row fetched
+// and every value read) against the server's time for those; on a route of about 100 sheets and
+// on the large one.
 //
 //   bench_settlement DBDIR [--database NAME] [--route ID] [--rounds N]
 //
 // DBDIR is the folder of a server started by scripts/db with --performance-schema=ON (its env and
-// app-password are read). The route defaults to the newest one, which bench/gen_large.sql makes
-// the large route. Exits with 1 when the layer takes more than 1.2 times the server's time.
+// app-password are read). Before timing, it checks that the statements it runs raw are those the
+// search sends. Exits with 1 when the layer takes more than 1.2 times the server's time.
 #include "Bancada.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
-#include "platform/db/Query.h"
-#include "platform/db/SqlParams.h"
-#include "settlement/Settlement.h"
-#include "shell/uDados.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTextStream>
 #include <algorithm>
-#include <functional>
+#include <QTextStream>
 
 namespace {
 
 using bancada::median;
 
-struct Statement {
-    QString text;
-    QVariantList values;
-};
-
-Statement statementOf(const QStringList& sql, const std::function<QVariant(const QString&)>& param)
+// What the search sends, in its order: the statements of its datasets as it left them (the sale
+// route's and the days' look-ups, and the quantity sold per product, are read and closed again).
+QVector<db::Query::Sent> statementsOf(Settlement& s)
 {
-    const db::PositionalSql p = db::toPositional(sql.join(QLatin1Char('\n')));
-    Statement st{p.text, {}};
-    for (const QString& name : p.names)
-        st.values.append(param(name));
-    return st;
-}
-
-// What the search sent to the server for the chosen route, in its order: the statements of its
-// datasets as the search left them, the sale-route look-up, which runs on a temporary query, and
-// the quantity sold per product, which the stock step runs on qryRotaFn before the stock history.
-// The expenses are read twice: opened by the search, re-read by the expense totals step.
-QVector<Statement> statementsOf(Settlement& s)
-{
-    QVector<Statement> out;
-    const auto add = [&out](db::Query* q) {
-        if (q->active())
-            out.append(statementOf(q->sql, [q](const QString& name) { return q->param(name); }));
-    };
-    add(s.qryPedidos);
-    add(s.qryRotaIn);
-    out.append(statementOf(Settlement::sqlVendidoPorProduto(s.rota()), [](const QString&) { return QVariant(); }));
-    for (db::Query* q : {s.qryRotaFn, s.qryDevolvidos, s.qryCliDev, s.qItensDev})
-        add(q);
-    out.append(statementOf({"select id from rotas where  idRef=:idRef", "and id<:id", "order by id desc limit 2"},
-                           [&](const QString& name) -> QVariant {
-                               return name.toLower() == QLatin1String("idref") ? s.vendedor() : s.rota();
-                           }));
-    for (db::Query* q : {s.qryAvista, s.qryCobrancas, s.qryRepasses, s.qryNaoCobradas, s.qryDespesas, s.qryDespesas,
-                         s.qryPed, s.qryCobDia, s.qryRepDia, s.qryValorDevolucoes})
-        add(q);
+    const auto q = [&s](const char* name) { return s.findChild<db::Query*>(QLatin1String(name)); };
+    QVector<db::Query::Sent> out;
+    for (db::Query* d : {s.qryPedidos, s.qryRotaIn, q("vendido"), s.qryRotaFn, s.qryDevolvidos, s.qryCliDev})
+        out.append(d->sent());
+    if (s.qItensDev->active())
+        out.append(s.qItensDev->sent());
+    for (db::Query* d : {q("rotaDaVenda"), s.qryAvista, s.qryCobrancas, s.qryRepasses})
+        out.append(d->sent());
+    if (s.qryNaoCobradas->active())
+        out.append(s.qryNaoCobradas->sent());
+    for (db::Query* d : {s.qryDespesas, s.qryPed, s.qryCobDia, s.qryRepDia, q("dias"), s.qryValorDevolucoes})
+        out.append(d->sent());
     return out;
 }
 
-qint64 runRaw(const QVector<Statement>& statements)
+qint64 runRaw(const QVector<db::Query::Sent>& statements)
 {
     qint64 cells = 0;
-    for (const Statement& st : statements)
+    for (const db::Query::Sent& st : statements)
         cells += bancada::readRaw(st.text, st.values);
     return cells;
+}
+
+// Whether `statements` are what the search sends; prints what differs. The server keeps a text
+// without its closing semicolons, and a long one cut at `textLength` bytes, ending in "...".
+bool sameAsSent(bancada::ServerClock& clock, Settlement& s, const QVector<db::Query::Sent>& statements, QTextStream& out)
+{
+    const int length = clock.textLength();
+    QStringList listed;
+    for (const db::Query::Sent& st : statements) {
+        QString t = st.text.trimmed();
+        while (t.endsWith(QLatin1Char(';')))
+            t.chop(1);
+        listed << t;
+    }
+    QStringList sent = clock.sent([&] { s.Pesquisar(); });
+    const auto keeps = [length](const QString& whole, const QString& kept) {
+        return whole == kept
+               || (kept.endsWith(QStringLiteral("...")) && kept.toUtf8().size() >= length - 4
+                   && whole.startsWith(kept.chopped(3)));
+    };
+    for (auto t = sent.begin(); t != sent.end();) {
+        const auto same = std::find_if(listed.begin(), listed.end(), [&](const QString& l) { return keeps(l, *t); });
+        if (same == listed.end()) {
+            ++t;
+            continue;
+        }
+        listed.erase(same);
+        t = sent.erase(t);
+    }
+    if (sent.isEmpty() && listed.isEmpty())
+        return true;
+    for (const QString& t : sent)
+        out << "  sent, not listed: " << t.left(160).simplified() << '\n';
+    for (const QString& t : listed)
+        out << "  listed, not sent: " << t.left(160).simplified() << '\n';
+    return false;
 }
 
 } // namespace
@@ -85,51 +91,60 @@ int main(int argc, char** argv)
     const bancada::Options o = bancada::options(app, 30);
     QTextStream out(stdout);
     try {
-        Settlement s;
-        bancada::searchRoute(s, o);
-        // the daily view on the day of the first sheet, so that it has something to read
-        s.DataDiario = s.qryPedidos->value(QStringLiteral("emissao")).toDate();
-        s.Pesquisar();
-        const QVector<Statement> statements = statementsOf(s);
-        out << "route " << s.rota() << (o.route.isEmpty() ? " (the newest)" : " (--route)") << ": " << s.qryPedidos->recordCount() << " sheets, "
-            << s.qryCobrancas->recordCount() << " collections, " << s.qryAvista->recordCount() << " cash sales, "
-            << s.qryRepasses->recordCount() << " transfers, "
-            << (s.qryNaoCobradas->active() ? s.qryNaoCobradas->recordCount() : 0) << " uncollected, "
-            << s.memEstoque->recordCount() << " stock lines, " << s.qryValorDevolucoes->recordCount()
-            << " items taken back, " << s.qryDespesas->recordCount() << " expenses, " << s.qryPed->recordCount()
-            << " sheets on " << s.DataDiario.toString(Qt::ISODate) << "; " << statements.size() << " statements"
-            << Qt::endl;
-
-        const int rounds = o.rounds;
-        for (int i = 0; i < 3; ++i) { // warm the server's caches and the driver
-            s.Pesquisar();
-            runRaw(statements);
-        }
+        DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
         bancada::ServerClock clock;
-        QVector<double> layer, layerServer, layerRatio, raw, rawServer, rawRatio;
-        int sent = 0, sentRaw = 0;
-        for (int i = 0; i < rounds; ++i) { // interleaved, so drift of the machine hits both alike
-            const bancada::ServerClock::Round l = clock.time([&] { s.Pesquisar(); });
-            const bancada::ServerClock::Round r = clock.time([&] { runRaw(statements); });
-            layer.append(l.ms);
-            layerServer.append(l.serverMs);
-            layerRatio.append(l.ms / l.serverMs);
-            raw.append(r.ms);
-            rawServer.append(r.serverMs);
-            rawRatio.append(r.ms / r.serverMs);
-            sent = l.statements;
-            sentRaw = r.statements;
+        bool met = true;
+        for (const qint64 route : bancada::routesOf(o)) {
+            Settlement s;
+            s.AbreLista();
+            if (!s.qryLista->locate(QStringLiteral("cod"), route))
+                throw db::DbError(QStringLiteral("no route %1").arg(route));
+            s.Pesquisar();
+            // the daily view on the day of the first sheet, so that it has something to read
+            s.DataDiario = s.qryPedidos->value(QStringLiteral("emissao")).toDate();
+            s.Pesquisar();
+            const QVector<db::Query::Sent> statements = statementsOf(s);
+            out << "route " << route << ": " << s.qryPedidos->recordCount() << " sheets, "
+                << s.qryCobrancas->recordCount() << " collections, " << s.qryAvista->recordCount() << " cash sales, "
+                << s.qryRepasses->recordCount() << " transfers, "
+                << (s.qryNaoCobradas->active() ? s.qryNaoCobradas->recordCount() : 0) << " uncollected, "
+                << s.memEstoque->recordCount() << " stock lines, " << s.qryValorDevolucoes->recordCount()
+                << " items taken back, " << s.qryDespesas->recordCount() << " expenses, " << s.qryPed->recordCount()
+                << " sheets on " << s.DataDiario.toString(Qt::ISODate) << "; " << statements.size() << " statements"
+                << Qt::endl;
+            if (!sameAsSent(clock, s, statements, out))
+                return 3;
+
+            for (int i = 0; i < 3; ++i) { // warm the server's caches and the driver
+                s.Pesquisar();
+                runRaw(statements);
+            }
+            QVector<double> layer, layerServer, layerRatio, raw, rawServer, rawRatio;
+            int sent = 0, sentRaw = 0;
+            for (int i = 0; i < o.rounds; ++i) { // interleaved, so drift of the machine hits both alike
+                const bancada::ServerClock::Round l = clock.time([&] { s.Pesquisar(); });
+                const bancada::ServerClock::Round r = clock.time([&] { runRaw(statements); });
+                layer.append(l.ms);
+                layerServer.append(l.serverMs);
+                layerRatio.append(l.ms / l.serverMs);
+                raw.append(r.ms);
+                rawServer.append(r.serverMs);
+                rawRatio.append(r.ms / r.serverMs);
+                sent = l.statements;
+                sentRaw = r.statements;
+            }
+            // each round against the server's time of that same round, so that load that comes and
+            // goes on the machine weighs on both sides of a ratio
+            const double ratio = median(layerRatio);
+            met = met && ratio <= 1.2;
+            out << QString::asprintf("settlement layer: %7.2f ms, server's own %7.2f ms (%d statements): %.2f (target 1.20)\n",
+                                     median(layer), median(layerServer), sent, ratio)
+                << QString::asprintf("raw QSqlQuery:    %7.2f ms, server's own %7.2f ms (%d statements): %.2f\n",
+                                     median(raw), median(rawServer), sentRaw, median(rawRatio));
         }
-        // each round against the server's time of that same round, so that load that comes and goes
-        // on the machine weighs on both sides of a ratio
-        const double ratio = median(layerRatio);
-        out << QString::asprintf("settlement layer: %7.2f ms, server's own %7.2f ms (%d statements): %.2f (target 1.20)\n",
-                                 median(layer), median(layerServer), sent, ratio)
-            << QString::asprintf("raw QSqlQuery:    %7.2f ms, server's own %7.2f ms (%d statements): %.2f\n",
-                                 median(raw), median(rawServer), sentRaw, median(rawRatio))
-            << QString::asprintf("medians of %d rounds; a ratio is the median of the rounds' own ratios\n", rounds);
+        out << QString::asprintf("medians of %d rounds; a ratio is the median of the rounds' own ratios\n", o.rounds);
         delete DataModule1;
-        return ratio <= 1.2 ? 0 : 1;
+        return met ? 0 : 1;
     } catch (const db::DbError& e) {
         QTextStream(stderr) << "bench_settlement: " << e.message() << Qt::endl;
         return 2;

@@ -1,13 +1,16 @@
 #include "settlement/Settlement.h"
 
 #include "orders/uPedidos.h"
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/ReadAhead.h"
 #include "platform/db/Query.h"
 #include "settlement/ControlesSuspensos.h"
 
 #include <QScopeGuard>
-#include <functional>
 #include <QScopedValueRollback>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -29,7 +32,8 @@ Settlement::Settlement(QObject* parent)
       qItensDev(query(this, "qItensDev")), memEstoque(new db::MemTable(this)), memVendas(new db::MemTable(this)),
       memDevolucoes(new db::MemTable(this)), qryDespesas(query(this, "qryDespesas")),
       memDespesas(new db::MemTable(this)), qryPed(query(this, "qryPed")), qryCobDia(query(this, "qryCobDia")),
-      qryRepDia(query(this, "qryRepDia")), qryValorDevolucoes(query(this, "qryValorDevolucoes"))
+      qryRepDia(query(this, "qryRepDia")), qryValorDevolucoes(query(this, "qryValorDevolucoes")),
+      m_vendido(query(this, "vendido")), m_rotaDaVenda(query(this, "rotaDaVenda")), m_dias(query(this, "dias"))
 {
     setObjectName(QStringLiteral("Settlement"));
     qryLista->sql << "select  rotas.id AS cod, CONCAT(rotas.rota,' - ', usuarios.nome) as vendedor,rotas.idRef"
@@ -44,6 +48,7 @@ Settlement::Settlement(QObject* parent)
     memCobranca->addField(QStringLiteral("VALOR"), db::FieldKind::Float);
     memCobranca->setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("##,##0.00"));
     defineEstoque();
+    defineCobranca();
     defineDespesas();
     defineDiario();
 }
@@ -94,6 +99,13 @@ void Settlement::Pesquisar()
 // nothing rather than what an earlier search left there, which may be another route's.
 void Settlement::etapas()
 {
+    // the statements need one another's rows only within a step: all are read at once, on as many
+    // connections as the pool has, and each step waits for its own
+    std::optional<db::ReadAhead> adiante;
+    if (db::BackgroundReads::wanted(QString())) {
+        adiante.emplace();
+        leAntes(*adiante);
+    }
     const std::function<void()> passos[] = {[this] { Vendas(); },   [this] { estoqueDevolucoes(); },
                                            [this] { cobranca(); }, [this] { despesas(); },
                                            [this] { diario(); },   [this] { resultado(); }};
@@ -168,11 +180,49 @@ QStringList Settlement::sqlFichas(qint64 rota, const QStringList& filtro)
                << "LIMIT 500";
 }
 
+void Settlement::leAntes(db::ReadAhead& adiante)
+{
+    preparaVendas();
+    preparaEstoque();
+    preparaCobranca();
+    preparaDespesas();
+    preparaDiario();
+    preparaResultado();
+    const qint64 cod = rota();
+    for (db::Query* q : {qryPedidos, qryRotaIn, m_vendido, qryRotaFn, qryDevolvidos})
+        adiante.read(*q);
+    adiante.read(*qryCliDev, [sql = qItensDev->sql, cod](const db::Query& fichas) -> QList<std::shared_ptr<db::Query>> {
+        if (fichas.isEmpty())
+            return {};
+        auto itens = std::make_shared<db::Query>();
+        itens->sql = sql;
+        itensDaFicha(*itens, fichas.value(0, fichas.fieldIndex(QStringLiteral("id"))).toLongLong(), cod);
+        return {itens};
+    });
+    adiante.read(*m_rotaDaVenda, [sql = qryNaoCobradas->sql, cod](const db::Query& rotas) -> QList<std::shared_ptr<db::Query>> {
+        const qint64 venda = rotaDaVendaDe(rotas);
+        if (venda == 0)
+            return {};
+        auto naoCobradas = std::make_shared<db::Query>();
+        naoCobradas->sql = sql;
+        naoCobradasDe(*naoCobradas, cod, venda);
+        return {naoCobradas};
+    });
+    for (db::Query* q : {qryAvista, qryCobrancas, qryRepasses, qryDespesas, qryPed, qryCobDia, qryRepDia, m_dias,
+                         qryValorDevolucoes})
+        adiante.read(*q);
+}
+
+void Settlement::preparaVendas()
+{
+    qryPedidos->sql = sqlFichas(rota());
+}
+
 void Settlement::Vendas()
 {
     ValorVendas = Money();
     ValorComissao = Money();
-    qryPedidos->sql = sqlFichas(rota());
+    preparaVendas();
     {
         ControlesSuspensos suspenso(qryPedidos);
         qryPedidos->close();

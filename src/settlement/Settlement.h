@@ -10,6 +10,7 @@
 namespace db {
 class Query;
 class MemTable;
+class ReadAhead;
 } // namespace db
 
 // The settlement of one route, without widgets: the route list, the route search and its steps,
@@ -93,7 +94,9 @@ public:
 
     // The route search: every step, in order, for the chosen route. An error stops it at the failing
     // step (DbError, or std::overflow_error from a total out of range); that step and the later
-    // ones are left empty and their totals zero.
+    // ones are left empty and their totals zero. Where reads go to the background
+    // (db::BackgroundReads), every statement of the search is read at once on the worker
+    // connections; the steps take their rows, and stop at a failing one, in the same order.
     void Pesquisar();
     // The collections step alone (also run by the search).
     void Cobranca();
@@ -111,8 +114,7 @@ public:
     // The daily view alone, for DataDiario.
     void Diario();
 
-    // The stock step's first statement on qryRotaFn, the quantity sold per product of route
-    // `rota`; the step then gives qryRotaFn the stock history.
+    // The stock step's first statement, the quantity sold per product of route `rota`.
     static QStringList sqlVendidoPorProduto(qint64 rota);
 
     // Whether a search or one of its steps is running (its loops let the window handle input).
@@ -126,6 +128,21 @@ Q_SIGNALS:
 
 private:
     void etapas();
+    // Each step's statements, given to its datasets for the chosen route (and DataDiario): what
+    // the step then opens, and what a search reads ahead.
+    void preparaVendas();
+    void preparaEstoque();
+    void preparaCobranca();
+    void preparaDespesas();
+    void preparaDiario();
+    void preparaResultado();
+    void leAntes(db::ReadAhead& adiante);
+    // The sale route found by m_rotaDaVenda's rows; 0 when none.
+    static qint64 rotaDaVendaDe(const db::Query& rotas);
+    // The values of the items taken back from sheet `pedido` on route `rota` (qItensDev's statement).
+    static void itensDaFicha(db::Query& q, qint64 pedido, qint64 rota);
+    // The values of the sheets of sale route `venda` without any entry on route `rota` (qryNaoCobradas's).
+    static void naoCobradasDe(db::Query& q, qint64 rota, qint64 venda);
     // Closes what step `desde` and the steps after it fill, and zeroes their totals.
     void esvazia(int desde);
     void Vendas();
@@ -136,6 +153,7 @@ private:
     // customer-name order; with their payment form or without.
     static QStringList sqlEntradasPorCliente(bool comForma, const QStringList& filtro);
     void defineEstoque();
+    void defineCobranca();
     void estoqueDevolucoes();
     void itensDevolvidos();
     void defineDespesas();
@@ -155,6 +173,11 @@ private:
     // While a step runs, the loops that let the window handle input may let in another search or
     // collections step; that request waits, and one full search runs when the running one ends.
     template <class Step> void exclusivo(Step step);
+    // Read by the steps and left closed: the quantity sold per product, the seller's routes before
+    // this one, the days of the month with activity.
+    db::Query* m_vendido;
+    db::Query* m_rotaDaVenda;
+    db::Query* m_dias;
     bool m_ocupado = false;
     bool m_pendente = false;
     // The qryCliDev row whose items qItensDev holds: its load and its row.

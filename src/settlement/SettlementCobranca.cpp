@@ -81,14 +81,6 @@ const QStringList sqlNaoCobradas = {
     "",
 };
 
-// Closes `q`, gives it the route and opens it.
-void abre(db::Query* q, qint64 rota)
-{
-    q->close();
-    q->param(QStringLiteral("id")) = rota;
-    q->open();
-}
-
 } // namespace
 
 QStringList Settlement::sqlEntradasPorCliente(bool comForma, const QStringList& filtro)
@@ -99,8 +91,28 @@ QStringList Settlement::sqlEntradasPorCliente(bool comForma, const QStringList& 
     return sql << sqlColunasEntrada << sqlOrigemEntrada << filtro << "order by clientes.nome, prestacaoconta.id;";
 }
 
+void Settlement::defineCobranca()
+{
+    m_rotaDaVenda->sql << "select id from rotas where  idRef=:idRef"
+                       << "and id<:id"
+                       << "order by id desc limit 2";
+    qryNaoCobradas->sql = sqlNaoCobradas;
+}
+
+void Settlement::preparaCobranca()
+{
+    m_rotaDaVenda->param(QStringLiteral("idRef")) = vendedor();
+    m_rotaDaVenda->param(QStringLiteral("id")) = rota();
+    qryAvista->sql = sqlEntradasPorCliente(true, {"and prestacaoconta.repasse='A'"});
+    qryCobrancas->sql = sqlPorFicha(codigos::repasseCobranca);
+    qryRepasses->sql = sqlPorFicha(codigos::repasseTransferencia);
+    for (db::Query* q : {qryAvista, qryCobrancas, qryRepasses})
+        q->param(QStringLiteral("id")) = rota();
+}
+
 void Settlement::cobranca()
 {
+    preparaCobranca();
     achaRotaDaVenda();
     memCobranca->open();
     memCobranca->emptyTable();
@@ -118,24 +130,20 @@ void Settlement::cobranca()
 void Settlement::achaRotaDaVenda()
 {
     RotaDaVenda = 0;
-    db::Query q;
-    q.sql << "select id from rotas where  idRef=:idRef"
-          << "and id<:id"
-          << "order by id desc limit 2";
-    q.param(QStringLiteral("idRef")) = vendedor();
-    q.param(QStringLiteral("id")) = rota();
-    q.open();
-    if (q.recordCount() == 2) {
-        q.last();
-        RotaDaVenda = q.asInt(QStringLiteral("id"));
-    }
+    m_rotaDaVenda->open();
+    RotaDaVenda = rotaDaVendaDe(*m_rotaDaVenda);
+    m_rotaDaVenda->close();
+}
+
+qint64 Settlement::rotaDaVendaDe(const db::Query& rotas)
+{
+    return rotas.recordCount() == 2 ? rotas.value(1, rotas.fieldIndex(QStringLiteral("id"))).toLongLong() : 0;
 }
 
 void Settlement::vendasAVista()
 {
     TotalAv = LiquidoAv = ComissaoAv = Money();
-    qryAvista->sql = sqlEntradasPorCliente(true, {"and prestacaoconta.repasse='A'"});
-    abre(qryAvista, rota());
+    qryAvista->open();
     {
         ControlesSuspensos suspenso(qryAvista);
         for (qryAvista->first(); !qryAvista->eof(); qryAvista->next()) {
@@ -152,8 +160,7 @@ void Settlement::vendasAVista()
 
 void Settlement::cobrancas()
 {
-    qryCobrancas->sql = sqlPorFicha(codigos::repasseCobranca);
-    abre(qryCobrancas, rota());
+    qryCobrancas->open();
     TotalCobrancas = Money();
     {
         ControlesSuspensos suspenso(qryCobrancas);
@@ -177,8 +184,7 @@ void Settlement::cobrancas()
 
 void Settlement::repasses()
 {
-    qryRepasses->sql = sqlPorFicha(codigos::repasseTransferencia);
-    abre(qryRepasses, rota());
+    qryRepasses->open();
     TotalRepasses = Money();
     soma(qryRepasses, QStringLiteral("prestouconta"), TotalRepasses);
     Q_EMIT etapaConcluida();
@@ -189,11 +195,15 @@ void Settlement::naoCobradas()
     TotalNaoCobrado = Money();
     qryNaoCobradas->close();
     if (RotaDaVenda != 0) {
-        qryNaoCobradas->sql = sqlNaoCobradas;
-        qryNaoCobradas->param(QStringLiteral("idRotaCobranca")) = rota();
-        qryNaoCobradas->param(QStringLiteral("RotaCobanca")) = RotaDaVenda;
+        naoCobradasDe(*qryNaoCobradas, rota(), RotaDaVenda);
         qryNaoCobradas->open();
         soma(qryNaoCobradas, QStringLiteral("valor"), TotalNaoCobrado);
     }
     Q_EMIT etapaConcluida();
+}
+
+void Settlement::naoCobradasDe(db::Query& q, qint64 rota, qint64 venda)
+{
+    q.param(QStringLiteral("idRotaCobranca")) = rota;
+    q.param(QStringLiteral("RotaCobanca")) = venda;
 }

@@ -40,12 +40,16 @@ void Settlement::defineDespesas()
     memDespesas->setDisplayFormat(valor, QStringLiteral("##,##0.00"));
 }
 
-// Step 11 of the search: the chosen route's expenses and their totals.
+void Settlement::preparaDespesas()
+{
+    qryDespesas->param(QStringLiteral("idRota")) = rota();
+}
+
+// Step 11 of the search: the chosen route's expenses and their totals, read once.
 void Settlement::despesas()
 {
     qryDespesas->close();
-    qryDespesas->param(QStringLiteral("idRota")) = rota();
-    qryDespesas->open();
+    preparaDespesas();
     atualizaDespesas();
 }
 

@@ -154,36 +154,41 @@ void Settlement::defineEstoque()
     memDevolucoes->setDisplayFormat(qnt, QStringLiteral("00"));
 }
 
-void Settlement::estoqueDevolucoes()
+void Settlement::preparaEstoque()
 {
     const QString cod = QString::number(rota());
-    qryRotaIn->close();
     qryRotaIn->sql = sqlEstoqueInicial(cod);
+    m_vendido->sql = sqlVendidoPorProduto(rota());
+    qryRotaFn->sql = sqlHistorico(cod);
+    qryDevolvidos->param(id) = rota();
+    qryCliDev->param(QStringLiteral("ID")) = rota();
+}
+
+void Settlement::estoqueDevolucoes()
+{
+    preparaEstoque();
+    qryRotaIn->close();
     qryRotaIn->open();
 
-    qryRotaFn->close();
-    qryRotaFn->sql = sqlVendidoPorProduto(rota());
-    qryRotaFn->open();
+    m_vendido->open();
     memVendas->open();
     {
         ControlesSuspensos suspenso(memVendas);
         memVendas->emptyTable();
-        for (qryRotaFn->first(); !qryRotaFn->eof(); qryRotaFn->next()) {
-            memVendas->appendRecord({qryRotaFn->asInt(idProduto), qryRotaFn->asString(nome), unidades(qryRotaFn, qnt)});
+        for (m_vendido->first(); !m_vendido->eof(); m_vendido->next()) {
+            memVendas->appendRecord({m_vendido->asInt(idProduto), m_vendido->asString(nome), unidades(m_vendido, qnt)});
             QCoreApplication::processEvents();
         }
     }
+    m_vendido->close();
 
     qryRotaFn->close();
-    qryRotaFn->sql = sqlHistorico(cod);
     qryRotaFn->open();
 
     qryDevolvidos->close();
-    qryDevolvidos->param(id) = rota();
     qryDevolvidos->open();
 
     qryCliDev->close();
-    qryCliDev->param(QStringLiteral("ID")) = rota();
     qryCliDev->open();
 
     memEstoque->open();
@@ -233,9 +238,14 @@ void Settlement::itensDevolvidos()
     qItensDev->close();
     if (!qryCliDev->active() || qryCliDev->isEmpty())
         return;
-    qItensDev->param(QStringLiteral("ID")) = qryCliDev->asInt(id);
-    qItensDev->param(QStringLiteral("idCobranca")) = rota();
+    itensDaFicha(*qItensDev, qryCliDev->asInt(id), rota());
     qItensDev->open();
+}
+
+void Settlement::itensDaFicha(db::Query& q, qint64 pedido, qint64 rota)
+{
+    q.param(QStringLiteral("ID")) = pedido;
+    q.param(QStringLiteral("idCobranca")) = rota;
 }
 
 void Settlement::ExcluiDevolucao()

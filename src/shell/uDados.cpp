@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ReadPool.h"
 
 #include <QSqlError>
 
@@ -34,6 +35,7 @@ TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObjec
 
 TDataModule1::~TDataModule1()
 {
+    db::ReadPool::close();
     UniConnection1.close();
     UniConnection1 = QSqlDatabase();
     QSqlDatabase::removeDatabase(db::defaultConnectionName());

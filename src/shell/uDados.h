@@ -4,7 +4,8 @@
 #include <QObject>
 #include <QSqlDatabase>
 
-// The data module: owns the one connection every screen's queries use.
+// The data module: owns the one connection every screen's queries use, and the worker
+// connections that read in the background (db::ReadPool), closed with it.
 class TDataModule1 : public QObject {
     Q_OBJECT
 public:

@@ -4,8 +4,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadPool.h"
 
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 
 using db::Query;
@@ -22,6 +24,34 @@ QVariantList tudo(const Query& q)
         for (int c = 0; c < q.fieldCount(); ++c)
             out << q.value(r, c);
     return out;
+}
+
+// The server session of the connection that reads `q` in the background.
+qint64 sessaoAoFundo()
+{
+    Query q;
+    q.sql << "select connection_id() c";
+    db::BackgroundReads leitura;
+    q.open();
+    return q.asInt("c");
+}
+
+// A read started on the pool, and whether its work began.
+struct Lida {
+    db::ReadPool::Task task;
+    std::shared_ptr<bool> comecou = std::make_shared<bool>(false);
+};
+
+Lida lePeloPool(const QString& sql)
+{
+    Lida l;
+    l.task = db::ReadPool::start([sql, comecou = l.comecou](const QString& connection) {
+        *comecou = true;
+        Query q(nullptr, connection);
+        q.sql << sql;
+        q.open();
+    });
+    return l;
 }
 
 } // namespace
@@ -117,6 +147,86 @@ private Q_SLOTS:
         QCOMPARE(edit.text(), QString());
         QTest::keyClicks(&edit, "abc");
         QCOMPARE(edit.text(), QStringLiteral("abc"));
+    }
+
+    // Searches one after another, each in a scope of its own as a window runs them, read on the same
+    // few server sessions, never the shared connection's, and keep them open.
+    void consecutiveReadsKeepTheirSessions()
+    {
+        const qint64 minha = testdb::scalar("select connection_id()").toLongLong();
+        QSet<qint64> sessoes;
+        for (int i = 0; i < 8; ++i)
+            sessoes.insert(sessaoAoFundo());
+        QVERIFY(!sessoes.contains(minha));
+        QVERIFY2(sessoes.size() <= db::ReadPool::size(), qPrintable(QString::number(sessoes.size())));
+        QStringList ids;
+        for (qint64 id : sessoes)
+            ids << QString::number(id);
+        QCOMPARE(testdb::scalar("select count(*) from information_schema.PROCESSLIST where id in (" + ids.join(',') + ")")
+                     .toInt(),
+                 sessoes.size());
+    }
+
+    // A worker connection that the server ended is opened again, and the read that found it lost
+    // runs once more on it.
+    void aLostWorkerConnectionIsOpenedAgain()
+    {
+        QSet<qint64> antes;
+        for (int i = 0; i < 8; ++i)
+            antes.insert(sessaoAoFundo());
+        for (qint64 id : antes)
+            testdb::exec("kill " + QString::number(id));
+        QSet<qint64> depois;
+        for (int i = 0; i < 8; ++i)
+            depois.insert(sessaoAoFundo());
+        QVERIFY(!depois.intersects(antes));
+        QVERIFY(depois.size() <= db::ReadPool::size());
+        Query q;
+        q.sql << "select nome from lojas order by id";
+        db::BackgroundReads leitura;
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+    }
+
+    // Reads started together run together: one waiting on a lock does not hold the others up. A
+    // read cancelled before a worker took it never runs; one cancelled while it waits stops
+    // before its next statement.
+    void readsRunTogetherAndCancelled()
+    {
+        QVERIFY(db::ReadPool::size() >= 2);
+        Trava trava(QStringLiteral("lojas"));
+        auto primeira = std::make_shared<int>(0);
+        const db::ReadPool::Task duas = db::ReadPool::start([primeira](const QString& connection) {
+            Query q(nullptr, connection);
+            q.sql << "select nome from lojas";
+            q.open();
+            *primeira = q.recordCount();
+            q.open();
+        });
+        QTRY_COMPARE(trava.esperas().size(), 1);
+        Lida livre = lePeloPool(QStringLiteral("select 1"));
+        QTRY_VERIFY(livre.task->done());
+        QVERIFY(!livre.task->failure());
+
+        // every other worker waits too, and the next read queues behind them
+        QList<Lida> presas;
+        for (int i = 1; i < db::ReadPool::size(); ++i)
+            presas << lePeloPool(QStringLiteral("select nome from lojas"));
+        QTRY_COMPARE(trava.esperas().size(), db::ReadPool::size());
+        Lida naFila = lePeloPool(QStringLiteral("select 1"));
+        duas->cancel();
+        naFila.task->cancel();
+        trava.solta();
+        for (const Lida& l : presas) {
+            QTRY_VERIFY(l.task->done());
+            QVERIFY(!l.task->failure());
+        }
+        QTRY_VERIFY(naFila.task->done());
+        QVERIFY(!*naFila.comecou);
+        QTRY_VERIFY(duas->done());
+        QCOMPARE(*primeira, 2);
+        for (const db::ReadPool::Task& t : {naFila.task, duas})
+            QCOMPARE(testdb::errorOf([&] { std::rethrow_exception(t->failure()); }), db::ReadPool::cancelledMessage());
     }
 
     // A read whose connection is lost twice fails as one on the shared connection does, and the

@@ -1,11 +1,16 @@
 #include "Centavos.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
+#include "Trava.h"
 #include "data/Codigos.h"
+#include "platform/db/BackgroundRead.h"
+#include "platform/db/ReadAhead.h"
+#include "platform/db/ReadPool.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "settlement/Settlement.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +54,48 @@ class TestSettlement : public QObject {
                          .arg(value)
                          .arg(QLatin1String(repasse), codForma)
                          .arg(route));
+    }
+
+    // Route 3 of João collects route 1 (its sale route): every step of its search has rows. Sheet
+    // 10 of route 1 got a collection and gave goods back, sheet 11 got nothing; route 3 has two
+    // sheets, stock, a cash sale, a transfer and two expenses, all today.
+    static void rotaCompleta()
+    {
+        route(1, 2);
+        route(2, 2);
+        route(3, 2);
+        sheet(10, 1, "05", 120.0);
+        sheet(11, 1, "06", 80.0);
+        sheet(30, 3, "01", 45.5);
+        sheet(31, 3, "02", 19.9);
+        entry(10, 50.0, "N", "2", 3);
+        entry(10, 10.0, "S", "0", 3);
+        entry(30, 45.5, "A", "1", 3);
+        testdb::exec("insert into produtos (id, nome, preco, ativo) values (1, 'CAFÉ', 12.5, 1), (2, 'ARROZ', 25, 1);\n"
+                     "insert into estoquerota (idRota, idProduto, preco, qnt) values (3, 1, 12.5, 10), (3, 2, 25, 4);\n"
+                     "insert into recolhimentomercadoria (idPedido, idProduto, vendeu, devolveu, data, idRotaCobranca)"
+                     " select 10, id, 1, 1, curdate(), 3 from estoqueficha where idPedido = 10;\n"
+                     "insert into despesas (idRota, dtPagamento, valor, tipoLanc) values (3, curdate(), 30, 1), (3, curdate(), 7.25, 0)");
+    }
+    // Every dataset of `s` (fields, rows, current row) and every total, as a search left them.
+    static QVariantList tudoDe(const Settlement& s)
+    {
+        QVariantList out;
+        for (const db::Dataset* ds : s.findChildren<db::Dataset*>()) {
+            out << ds->objectName() << ds->active() << ds->recNo();
+            for (int c = 0; c < ds->fieldCount(); ++c)
+                out << ds->fieldDef(c).name;
+            for (int r = 0; r < ds->recordCount(); ++r)
+                for (int c = 0; c < ds->fieldCount(); ++c)
+                    out << ds->value(r, c);
+        }
+        for (const Money& m : {s.ValorVendas, s.ValorComissao, s.TotalAv, s.ComissaoAv, s.LiquidoAv, s.TotalCobrancas,
+                               s.TotalRepasses, s.TotalNaoCobrado, s.VlDespesas, s.DespesasResultado, s.ValorDevolucoes})
+            out << m.format(QStringLiteral("0.0000"));
+        QList<QDate> dias = s.DiasComMovimento.values();
+        std::sort(dias.begin(), dias.end());
+        out << s.RotaDaVenda << QVariant::fromValue(dias);
+        return out;
     }
 
 private Q_SLOTS:
@@ -265,6 +312,66 @@ private Q_SLOTS:
         QCOMPARE(s.DespesasResultado, Money());
         QVERIFY(!s.qryDespesas->active() && !s.memDespesas->active());
         QVERIFY(!s.qryPed->active());
+    }
+
+    // Where reads go to the background, every statement of the search is read ahead on the worker
+    // connections, and the search leaves what it leaves when it reads one statement at a time.
+    void aheadTheSearchFindsTheSameRows()
+    {
+        rotaCompleta();
+        Settlement umAUm;
+        pesquisa(umAUm, 3);
+        QCOMPARE(umAUm.RotaDaVenda, 1);
+        QCOMPARE(umAUm.qryNaoCobradas->recordCount(), 1);
+        QCOMPARE(umAUm.qItensDev->recordCount(), 1);
+        QCOMPARE(umAUm.DiasComMovimento.size(), 1);
+        const QVariantList esperado = tudoDe(umAUm);
+        Settlement adiante;
+        db::BackgroundReads emSegundoPlano;
+        const int faltas = db::ReadAhead::misses();
+        pesquisa(adiante, 3);
+        QCOMPARE(db::ReadAhead::misses(), faltas);
+        QCOMPARE(tudoDe(adiante), esperado);
+    }
+
+    // The statements are read at once, on several connections: two of them wait on locks together.
+    void theSearchReadsOnSeveralConnectionsAtOnce()
+    {
+        rotaCompleta();
+        Settlement s;
+        s.AbreLista();
+        QVERIFY(s.qryLista->locate("cod", 3));
+        int juntas = 0;
+        {
+            Trava trava(QStringLiteral("recolhimentomercadoria WRITE, despesas"));
+            QElapsedTimer espera;
+            aCadaVolta(this, [&] {
+                const int n = int(trava.esperas().size());
+                juntas = std::max(juntas, n);
+                if (n == 0)
+                    return false;
+                if (!espera.isValid())
+                    espera.start();
+                if (n < 2 && espera.elapsed() < 3000)
+                    return false;
+                trava.solta();
+                return true;
+            });
+            db::BackgroundReads emSegundoPlano;
+            s.Pesquisar();
+        }
+        QVERIFY2(juntas >= 2, qPrintable(QString::number(juntas)));
+        QCOMPARE(s.VlDespesas, Money::fromDouble(37.25));
+    }
+
+    // Read ahead, a failing step still stops the search there, the steps before it shown.
+    void failedSearchAheadStopsAtTheFailingStep_data() { failedSearchShowsNothingOfTheRouteBefore_data(); }
+    void failedSearchAheadStopsAtTheFailingStep()
+    {
+        db::BackgroundReads emSegundoPlano;
+        const int faltas = db::ReadAhead::misses();
+        failedSearchShowsNothingOfTheRouteBefore();
+        QCOMPARE(db::ReadAhead::misses(), faltas);
     }
 
     void withoutRoutesTheSearchDoesNothing()

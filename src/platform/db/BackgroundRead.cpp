@@ -1,6 +1,7 @@
 #include "platform/db/BackgroundRead.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/ReadPool.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,14 +17,9 @@ namespace db {
 
 namespace {
 
-// GUI thread only: the scopes alive, whether a read is under way, and the worker with the object
-// that lives on it.
+// GUI thread only: the scopes alive, and whether a read is under way.
 int scopes = 0;
 bool underWay = false;
-QThread* worker = nullptr;
-QObject* onWorker = nullptr;
-
-QString workerConnection() { return QStringLiteral("leitura-em-segundo-plano"); }
 
 bool onGuiThread()
 {
@@ -54,23 +50,6 @@ protected:
     }
 };
 
-void stopWorker()
-{
-    QMetaObject::invokeMethod(
-        onWorker,
-        [] {
-            if (QSqlDatabase::contains(workerConnection()))
-                closeCopy(workerConnection());
-        },
-        Qt::BlockingQueuedConnection);
-    delete onWorker;
-    onWorker = nullptr;
-    worker->quit();
-    worker->wait();
-    delete worker;
-    worker = nullptr;
-}
-
 } // namespace
 
 BackgroundReads::BackgroundReads()
@@ -81,10 +60,8 @@ BackgroundReads::BackgroundReads()
 
 BackgroundReads::~BackgroundReads()
 {
-    if (!onGuiThread())
-        return;
-    if (--scopes == 0 && worker)
-        stopWorker();
+    if (onGuiThread())
+        --scopes;
 }
 
 bool BackgroundReads::wanted(const QString& connection)
@@ -100,34 +77,15 @@ bool BackgroundReads::reading()
 
 void BackgroundReads::run(const std::function<void(const QString& connection)>& read)
 {
-    if (!worker) {
-        worker = new QThread;
-        worker->setObjectName(workerConnection());
-        worker->start();
-        onWorker = new QObject;
-        onWorker->moveToThread(worker);
-    }
-    QScopedValueRollback<bool> busy(underWay, true);
-    QEventLoop loop;
-    std::exception_ptr failure;
-    bool done = false;
-    QMetaObject::invokeMethod(onWorker, [&] {
-        try {
-            if (!QSqlDatabase::contains(workerConnection()))
-                openCopy(workerConnection());
-            read(workerConnection());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [&] {
-                done = true;
-                loop.quit();
-            },
-            Qt::QueuedConnection);
-    });
-    {
+    wait(ReadPool::start(read));
+}
+
+void BackgroundReads::wait(const ReadPool::Task& task)
+{
+    if (!task->done()) {
+        QScopedValueRollback<bool> busy(underWay, true);
+        QEventLoop loop;
+        task->m_waiter = &loop;
         SemEntrada semEntrada;
         const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
         if (cursor) // what was clicked answers at once, though the rows take a while
@@ -135,12 +93,13 @@ void BackgroundReads::run(const std::function<void(const QString& connection)>& 
         // the program quitting ends every event loop: the read is still waited for
         do
             loop.exec(QEventLoop::ExcludeUserInputEvents);
-        while (!done);
+        while (!task->done());
+        task->m_waiter = nullptr;
         if (cursor)
             QGuiApplication::restoreOverrideCursor();
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    if (task->failure())
+        std::rethrow_exception(task->failure());
 }
 
 } // namespace db

@@ -1,12 +1,13 @@
 #pragma once
+#include "platform/db/ReadPool.h"
+
 #include <QString>
 #include <functional>
 
 namespace db {
 
 // While one lives on the GUI thread, a query that reads on the shared connection outside a
-// transaction has its rows read by a worker thread over a connection of its own (the shared one's
-// settings), and the event loop keeps repainting the windows, under the busy pointer, until the
+// transaction has its rows read on the pool of worker connections (ReadPool), and the event loop keeps repainting the windows, under the busy pointer, until the
 // rows are in. Keys and mouse from the window system wait until then (any sent straight to a
 // widget are dropped), so no second action starts in the middle. Only for reads that need nothing
 // of the shared connection's session (temporary tables, LAST_INSERT_ID, locks).
@@ -24,6 +25,8 @@ public:
     // Runs `read` on the worker with the name of the worker's connection; returns when it has
     // ended, throwing what it threw.
     static void run(const std::function<void(const QString& connection)>& read);
+    // Waits so for a read started on the pool, then throws what it threw.
+    static void wait(const ReadPool::Task& task);
 };
 
 } // namespace db

@@ -4,6 +4,8 @@
 #include "platform/db/Columns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ReadAhead.h"
+#include "platform/db/ReadPool.h"
 #include "platform/db/SqlParams.h"
 
 #include <QDate>
@@ -94,6 +96,8 @@ Query::Query(QObject* parent, const QString& connectionName)
 QSqlQuery Query::run(const QString& statement, const QVariantList& values, Repeat repeat)
 {
     for (int attempt = 0;; ++attempt) {
+        if (ReadPool::cancelled())
+            throw DbError(ReadPool::cancelledMessage());
         QSqlDatabase db = connection(m_connection);
         if (!db.isValid())
             throw DbError(QStringLiteral("Sem conexão com o banco de dados"));
@@ -138,21 +142,32 @@ DbError Query::refusal(const QSqlError& e) const
     return DbError(QStringLiteral("%1: o banco de dados não aceitou o valor.").arg(label(m.captured(1))), error.detail());
 }
 
-QSqlQuery Query::runSql(Repeat repeat)
+Query::Sent Query::sent() const
 {
-    const PositionalSql p = toPositional(sql.join(QLatin1Char('\n')), [this](const QString& name) {
+    PositionalSql p = toPositional(sql.join(QLatin1Char('\n')), [this](const QString& name) {
         return literalOf(m_params.value(name.toLower()));
     });
-    QVariantList values;
+    Sent s{std::move(p.text), {}};
     for (const QString& name : p.names)
-        values.append(m_params.value(name.toLower()));
-    return run(p.text, values, repeat);
+        s.values.append(m_params.value(name.toLower()));
+    return s;
+}
+
+QSqlQuery Query::runSql(Repeat repeat)
+{
+    const Sent s = sent();
+    return run(s.text, s.values, repeat);
 }
 
 void Query::open()
 {
     if (active())
         close();
+    if (const std::shared_ptr<Query> ahead = ReadAhead::take(*this)) {
+        m_rowsAffected = 0;
+        takeRowsOf(*ahead);
+        return;
+    }
     if (BackgroundReads::wanted(m_connection)) {
         Query reader;
         reader.sql = sql;

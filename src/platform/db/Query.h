@@ -49,6 +49,14 @@ public:
     bool lockUnchanged();
     static QString rowChangedMessage();
     static QString rowDeletedMessage();
+    // What open() and execSql() send: the text, values that can only be digits or a date written
+    // into it, and the values bound to its markers.
+    struct Sent {
+        QString text;
+        QVariantList values;
+        bool operator==(const Sent&) const = default;
+    };
+    Sent sent() const;
 
 protected:
     // Every value is checked against its column before anything is sent. An update or delete of a
@@ -58,6 +66,7 @@ protected:
     void removeRecord(int row) override;
 
 private:
+    friend class ReadAhead;
     // Once: a statement that only reads runs again, once, on the connection opened again after a lost one.
     enum class Repeat { Never, Once };
     QSqlQuery run(const QString& statement, const QVariantList& values, Repeat repeat);

@@ -1,0 +1,139 @@
+#include "platform/db/ReadPool.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QThread>
+#include <QWaitCondition>
+#include <deque>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+// The reads waiting for a worker, and the workers; guarded by `mutex`.
+QMutex mutex;
+QWaitCondition arrived;
+std::deque<ReadPool::Task> waiting;
+std::vector<QThread*> workers;
+bool closing = false;
+
+// The read a worker runs, for cancelled().
+thread_local ReadPool::Read* running = nullptr;
+
+QString connectionOf(int worker) { return QStringLiteral("leitura-%1").arg(worker + 1); }
+
+} // namespace
+
+class ReadPool::Worker : public QThread {
+public:
+    explicit Worker(int n) : m_connection(connectionOf(n)) { setObjectName(m_connection); }
+
+protected:
+    void run() override
+    {
+        for (;;) {
+            Task task;
+            {
+                QMutexLocker lock(&mutex);
+                while (waiting.empty() && !closing)
+                    arrived.wait(&mutex);
+                if (waiting.empty())
+                    break;
+                task = std::move(waiting.front());
+                waiting.pop_front();
+            }
+            ReadPool::runOne(task, m_connection);
+        }
+        if (QSqlDatabase::contains(m_connection))
+            closeCopy(m_connection);
+    }
+
+private:
+    QString m_connection;
+};
+
+void ReadPool::runOne(const Task& task, const QString& connection)
+{
+    running = task.get();
+    try {
+        if (task->cancelled())
+            throw DbError(cancelledMessage());
+        if (!QSqlDatabase::contains(connection))
+            openCopy(connection);
+        task->m_work(connection);
+    } catch (...) {
+        task->m_failure = std::current_exception();
+    }
+    running = nullptr;
+    task->m_work = nullptr;
+    task->m_done.store(true, std::memory_order_release);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app,
+            [task] {
+                if (task->m_finished)
+                    task->m_finished();
+                if (task->m_waiter)
+                    task->m_waiter->quit();
+            },
+            Qt::QueuedConnection);
+}
+
+// A read spends most of its time waiting for the server and for the round trips: more connections
+// than cores still overlap those waits (measured on two cores: 4 took the route search from 0.9 to
+// about 0.5 of the server's serial time).
+int ReadPool::size()
+{
+    return 4;
+}
+
+ReadPool::Task ReadPool::start(std::function<void(const QString& connection)> read, std::function<void()> finished)
+{
+    auto task = std::make_shared<Read>();
+    task->m_work = std::move(read);
+    task->m_finished = std::move(finished);
+    QMutexLocker lock(&mutex);
+    if (workers.empty()) {
+        closing = false;
+        for (int n = 0; n < size(); ++n) {
+            workers.push_back(new Worker(n));
+            workers.back()->start();
+        }
+    }
+    waiting.push_back(task);
+    arrived.wakeOne();
+    return task;
+}
+
+bool ReadPool::cancelled()
+{
+    return running && running->cancelled();
+}
+
+QString ReadPool::cancelledMessage()
+{
+    return QStringLiteral("Leitura cancelada.");
+}
+
+void ReadPool::close()
+{
+    std::vector<QThread*> ending;
+    {
+        QMutexLocker lock(&mutex);
+        closing = true;
+        ending.swap(workers);
+        arrived.wakeAll();
+    }
+    for (QThread* w : ending) {
+        w->wait();
+        delete w;
+    }
+}
+
+} // namespace db
