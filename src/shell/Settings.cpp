@@ -8,9 +8,9 @@
 namespace {
 QString env(const char* name) { return qEnvironmentVariable(name); }
 
-// The keys of group [database] with their values as plain text: QSettings would read a value with
+// The keys of group [`name`] with their values as plain text: QSettings would read a value with
 // a comma as a list and cut one at a semicolon, and a password may hold both.
-QHash<QString, QString> databaseGroup(const QString& path)
+QHash<QString, QString> group(const QString& path, const QString& name)
 {
     QHash<QString, QString> keys;
     QFile f(path);
@@ -22,7 +22,7 @@ QHash<QString, QString> databaseGroup(const QString& path)
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inGroup = line.mid(1, line.size() - 2).trimmed().compare(QStringLiteral("database"), Qt::CaseInsensitive) == 0;
+            inGroup = line.mid(1, line.size() - 2).trimmed().compare(name, Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -62,7 +62,7 @@ DbSettings loadSettings(QStringList* warnings)
             warnings->append(QStringLiteral("Aviso: o arquivo de configuração %1 pode ser lido ou alterado por outros "
                                             "usuários; ele guarda a senha do banco de dados. Use: chmod 600 %1")
                                  .arg(path));
-        const QHash<QString, QString> ini = databaseGroup(path);
+        const QHash<QString, QString> ini = group(path, QStringLiteral("database"));
         s.server = ini.value(QStringLiteral("server"));
         s.port = ini.value(QStringLiteral("port")).toInt();
         s.database = ini.value(QStringLiteral("database"));
@@ -107,4 +107,11 @@ QString missingSettings(const DbSettings& s)
     if (QFileInfo::exists(path))
         return falta + QStringLiteral(" no grupo [database] do arquivo %1.").arg(path);
     return falta + QStringLiteral(". O arquivo de configuração %1 não existe.").arg(path);
+}
+
+QString textPrinterSetting()
+{
+    if (qEnvironmentVariableIsSet("RETAGUARDA_IMPRESSORA_TEXTO"))
+        return env("RETAGUARDA_IMPRESSORA_TEXTO").trimmed();
+    return group(settingsPath(), QStringLiteral("impressao")).value(QStringLiteral("texto"));
 }
