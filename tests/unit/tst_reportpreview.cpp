@@ -35,6 +35,9 @@ private slots:
 
   void init()
   {
+    // each case saves into an empty documents folder: no question about replacing a file
+    QDir documents(QDir(m_casa.path()).filePath("Documents"));
+    QVERIFY(documents.removeRecursively() && documents.mkpath("."));
     report::setTextPrinter({});
     m_dialog = std::make_unique<report::PreviewDialog>(threePages());
   }
