@@ -706,6 +706,8 @@ private Q_SLOTS:
         testdb::freshDatabase();
         const QDir demo(testdb::sourcePath(QStringLiteral("db/demo")));
         for (const QString& arquivo : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            if (arquivo == QStringLiteral("99_datas.sql")) // moves the dates only, through a procedure
+                continue;
             QFile f(demo.filePath(arquivo));
             QVERIFY(f.open(QIODevice::ReadOnly));
             testdb::exec(QString::fromUtf8(f.readAll()));
@@ -737,10 +739,11 @@ private Q_SLOTS:
                 }
                 std::sort(naLinha.begin(), naLinha.end(), [](const Trecho& a, const Trecho& b) { return a.de < b.de; });
                 for (qsizetype k = 0; k < naLinha.size(); ++k) {
+                    const QString antes = k == 0 ? QString() : naLinha.at(k - 1).texto;
                     const QString caso = QStringLiteral("page %1 line %2: \"%3\"").arg(p + 1).arg(l).arg(naLinha.at(k).texto);
                     QVERIFY2(naLinha.at(k).ate <= r.settings().columns + 1 + 1e-6, qPrintable(caso + QStringLiteral(" past the edge")));
                     QVERIFY2(k == 0 || naLinha.at(k).de >= naLinha.at(k - 1).ate - 1e-6,
-                             qPrintable(caso + QStringLiteral(" over \"") + naLinha.at(k - 1).texto + QLatin1Char('"')));
+                             qPrintable(caso + QStringLiteral(" over \"") + antes + QLatin1Char('"')));
                 }
             }
         }
