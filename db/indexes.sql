@@ -14,6 +14,7 @@ INSERT INTO ix_querido (tabela, nome, colunas) VALUES
   ('pedidocliente',          'ix_pedidocliente_rota',          'rota,idRef'),
   ('pedidocliente',          'ix_pedidocliente_idCliente',     'idCliente'),
   ('pedidocliente',          'ix_pedidocliente_dataCadastro',  'dataCadastro'),
+  ('pedidocliente',          'ix_pedidocliente_idRef',         'idRef'),
   ('estoqueficha',           'ix_estoqueficha_idPedido',       'idPedido,idProduto'),
   ('prestacaoconta',         'ix_prestacaoconta_idPedido',     'idPedido'),
   ('prestacaoconta',         'ix_prestacaoconta_idRotaCobranca', 'idRotaCobranca,repasse'),

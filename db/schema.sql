@@ -131,7 +131,8 @@ CREATE TABLE pedidocliente (
   KEY ix_pedidocliente_rota (rota, idRef),
   KEY ix_pedidocliente_idCliente (idCliente),
   KEY ix_pedidocliente_emissao (emissao),
-  KEY ix_pedidocliente_dataCadastro (dataCadastro)
+  KEY ix_pedidocliente_dataCadastro (dataCadastro),
+  KEY ix_pedidocliente_idRef (idRef)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE estoqueficha (

@@ -20,6 +20,10 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/DataControls.h"
+#include "receivables/ControleFichas.h"
+#include "receivables/uContasReceber.h"
+#include "receivables/uContasReceberCliente.h"
 #include "registries/uCadCliente.h"
 #include "registries/uCadProduto.h"
 #include "registries/uCadUsuario.h"
@@ -246,6 +250,32 @@ QPixmap consultaRotas(const Sessao& s)
     return foto(f);
 }
 
+// What customers owe, on the list of every seller, or on the sheet-number tab of the route that
+// has both a gap and a repeat.
+QPixmap contasReceber(const Sessao& s, int aba)
+{
+    TfrmContasReceber f(&s.principal);
+    f.PageControl1->setCurrentIndex(aba);
+    if (aba == 1) {
+        f.dblRotaFichas->setKeyValue(11);
+        f.dblRotaFichasCloseUp();
+    }
+    return foto(f);
+}
+
+// One customer who owes on several sheets and has paid something.
+QPixmap contasReceberCliente(const Sessao& s)
+{
+    db::Query q;
+    q.sql << "select pedidocliente.idCliente from pedidocliente, prestacaoconta"
+          << "where prestacaoconta.idPedido = pedidocliente.id and prestacaoconta.resta > 0"
+          << "group by pedidocliente.idCliente order by count(*) desc, pedidocliente.idCliente limit 1";
+    q.open();
+    uContasReceberCliente::idCliente = q.asInt("idCliente");
+    TfrmContasReceberCliente f(&s.principal);
+    return foto(f);
+}
+
 const struct {
     const char* nome;
     QPixmap (*render)(const Sessao&);
@@ -276,6 +306,9 @@ const struct {
     {"rota-detalhes", detalhesRota},
     {"rota-produto", historicoProduto},
     {"rota-consulta", consultaRotas},
+    {"receber-lista", [](const Sessao& s) { return contasReceber(s, 0); }},
+    {"receber-fichas", [](const Sessao& s) { return contasReceber(s, 1); }},
+    {"receber-cliente", contasReceberCliente},
     {"relatorio-prestacao", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::AdvGlowButton4Click); }},
 };
 

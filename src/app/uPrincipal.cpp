@@ -19,6 +19,7 @@
 #include "registries/uManutencaoCadastro.h"
 #include "routes/uCadRota.h"
 #include "routes/uDespesas.h"
+#include "receivables/uContasReceber.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Artwork.h"
 #include "app/uLogin.h"
@@ -198,6 +199,7 @@ void TfrmPrincipal::criaBarra()
     };
     CadUsuario = acao("CadUsuario", QStringLiteral("Usuário"), Pictogram::User);
     CadProd = acao("CadProd", QStringLiteral("Produtos"), Pictogram::Product);
+    ContasReceber = acao("ContasReceber", QStringLiteral("Contas a Receber"), Pictogram::Receivables);
 
     btnCadUsuario = botao("btnCadUsuario", CadUsuario->text(), Pictogram::User);
     btnCadUsuario->setDefaultAction(CadUsuario);
@@ -219,6 +221,10 @@ void TfrmPrincipal::criaBarra()
     AdvGlowButton3 = botao("AdvGlowButton3", QStringLiteral("Prestação de Contas"), Pictogram::Settlement);
     connect(AdvGlowButton3, &QAbstractButton::clicked, this,
             ui::guard([this] { ui::openScreen(this, frmPrestacaoDeContas); }));
+    btnContasReceber = botao("btnContasReceber", ContasReceber->text(), Pictogram::Receivables);
+    btnContasReceber->setDefaultAction(ContasReceber);
+    connect(ContasReceber, &QAction::triggered, this,
+            ui::guard([this] { ui::openScreen(this, frmContasReceber); }));
     AdvGlowButton4 = botao("AdvGlowButton4", QStringLiteral("Manutenção"), Pictogram::Maintenance);
     connect(AdvGlowButton4, &QAbstractButton::clicked, this,
             ui::guard([this] { ui::openScreen(this, frmManutencaoCadastro); }));
@@ -313,6 +319,8 @@ void TfrmPrincipal::atualizaAcoes()
     const bool super = uLogin::Nivel == QString::number(codigos::nivelSuper);
     CadProd->setEnabled(super);
     CadUsuario->setEnabled(super);
+    // the office's levels: what customers owe is not for the sellers
+    ContasReceber->setEnabled(super || uLogin::Nivel == QString::number(codigos::nivelAuxiliar));
 }
 
 bool TfrmPrincipal::FormKeyDown(QKeyEvent* e)

@@ -34,6 +34,7 @@ public:
 
     QAction* CadUsuario;
     QAction* CadProd;
+    QAction* ContasReceber; // levels 1 and 2
     ui::GlowButton* btnCadUsuario;
     ui::GlowButton* btnCadCliente;
     ui::GlowButton* btnCadProduto;
@@ -42,6 +43,7 @@ public:
     ui::GlowButton* AdvGlowButton1;
     ui::GlowButton* AdvGlowButton2;
     ui::GlowButton* AdvGlowButton3;
+    ui::GlowButton* btnContasReceber;
     ui::GlowButton* AdvGlowButton4;
     ui::GlowButton* btnLogoff;
     ui::GlowButton* btnSair;

@@ -29,7 +29,7 @@ QString tipoLanc(int tipoLanc)
 
 QList<std::pair<int, QString>> niveis()
 {
-    return {{nivelSuper, QStringLiteral("SUPER")}, {2, QStringLiteral("AUXILIAR")}, {nivelVendedor, QStringLiteral("VENDEDOR")}};
+    return {{nivelSuper, QStringLiteral("SUPER")}, {nivelAuxiliar, QStringLiteral("AUXILIAR")}, {nivelVendedor, QStringLiteral("VENDEDOR")}};
 }
 
 } // namespace codigos

@@ -21,6 +21,7 @@ QString tipoLanc(int tipoLanc); // list text; empty outside 0 to 8
 
 // usuarios.nivel: only this level opens the user and product registries.
 inline constexpr int nivelSuper = 1;
+inline constexpr int nivelAuxiliar = 2;
 inline constexpr int nivelVendedor = 5; // a new user's level
 // The levels a user can be given, in their order: 1 "SUPER", 2 "AUXILIAR", 5 "VENDEDOR".
 QList<std::pair<int, QString>> niveis();

@@ -1,6 +1,7 @@
 #include "registries/uCadCliente.h"
 
 #include "platform/db/BackgroundRead.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
 #include "platform/format/Relogio.h"
@@ -331,8 +332,12 @@ void TfrmCadCliente::Excluir1Click()
     const QString id = idDaLista();
     if (id.isEmpty() || !ui::Prompt::ask(QStringLiteral("Excluir este cadastro de cliente?")))
         return;
+    // the look for sheets locks where a sheet of this customer would go, so none comes in before the
+    // delete (the field application's insert waits for the commit)
+    db::Transaction transacao;
     qryEu->close();
-    qryEu->sql = QStringList{QStringLiteral("select id from pedidocliente where idCliente=") + id, QStringLiteral("limit 1")};
+    qryEu->sql = QStringList{QStringLiteral("select id from pedidocliente where idCliente=") + id, QStringLiteral("limit 1"),
+                             QStringLiteral("for update")};
     qryEu->open();
     if (!qryEu->isEmpty()) {
         ui::Prompt::warning(QStringLiteral("Não é possível excluir este cliente. Ele tem fichas cadastradas"));
@@ -340,6 +345,8 @@ void TfrmCadCliente::Excluir1Click()
     }
     qryEu->close();
     qryEu->sql = QStringList{QStringLiteral("delete from clientes where id=") + id};
-    qryEu->execSql();
-    btnPesquisarClick();
+    qryEu->execDelete([&] {
+        transacao.commit();
+        btnPesquisarClick();
+    });
 }

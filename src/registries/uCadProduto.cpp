@@ -1,6 +1,7 @@
 #include "registries/uCadProduto.h"
 
 #include "platform/db/Query.h"
+#include "platform/format/Numero.h"
 #include "platform/format/Relogio.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -12,6 +13,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
+
+namespace {
+
+// A price as typed in Brazil, in cents, up to a limit far inside what the program's totals hold
+// (a route's stock and a sheet add many prices times quantities).
+const fmt::RegraNumero kPreco{2, 999999999.99, false, true};
+
+} // namespace
 
 TfrmCadProduto::TfrmCadProduto(QWidget* parent)
     : TfrmCadastro(parent, QStringLiteral("CADASTRO DE PRODUTOS"), QStringLiteral("CADASTRO"), QStringLiteral("LISTAGEM")),
@@ -38,7 +47,7 @@ TfrmCadProduto::TfrmCadProduto(QWidget* parent)
     edtPrecoV = edit("edtPrecoV", "preco");
     for (ui::DBEdit* e : {edtPrecoC, edtPrecoV}) {
         e->setAlignment(Qt::AlignRight);
-        attachPontoDecimal(e);
+        e->setRegraNumero(kPreco);
     }
     dblFornecedor = new ui::DBLookupComboBox(abaRegistro);
     dblFornecedor->setObjectName(QStringLiteral("dblFornecedor"));
@@ -111,15 +120,17 @@ void TfrmCadProduto::valoresIniciais()
 bool TfrmCadProduto::podeSalvar()
 {
     const QString preencha = QStringLiteral("Preencha %1 do PRODUTO antes de Salvar!");
-    const QString numero = QStringLiteral("O %1 do PRODUTO não é um número válido!");
-    // a price is a number once typed; text that is none stays as typed
-    const auto ehNumero = [this](const char* campo) {
-        return qryProduto->value(QLatin1String(campo)).typeId() != QMetaType::QString;
+    // a price the edit refused is still the text typed; one read before is checked against the limits
+    const auto precoValido = [this](ui::DBEdit* edit, const char* campo, const QString& nome) {
+        const QVariant v = qryProduto->value(QLatin1String(campo));
+        const QString erro = v.typeId() == QMetaType::QString ? fmt::leNumero(v.toString(), kPreco).erro
+                                                               : fmt::confereNumero(v.toDouble(), kPreco);
+        return exige(erro.isEmpty(), edit, fmt::avisoDeNumero(nome, erro));
     };
     return exige(preenchido(QStringLiteral("nome")), edtNome, preencha.arg(QStringLiteral("o NOME")))
            && exige(preenchido(QStringLiteral("precoCusto")), edtPrecoC, preencha.arg(QStringLiteral("o PREÇO DE CUSTO")))
-           && exige(ehNumero("precoCusto"), edtPrecoC, numero.arg(QStringLiteral("PREÇO DE CUSTO")))
+           && precoValido(edtPrecoC, "precoCusto", QStringLiteral("PREÇO DE CUSTO"))
            && exige(preenchido(QStringLiteral("preco")), edtPrecoV, preencha.arg(QStringLiteral("o PREÇO DE VENDA")))
-           && exige(ehNumero("preco"), edtPrecoV, numero.arg(QStringLiteral("PREÇO DE VENDA")))
+           && precoValido(edtPrecoV, "preco", QStringLiteral("PREÇO DE VENDA"))
            && exige(dblFornecedor->currentIndex() >= 0, dblFornecedor, preencha.arg(QStringLiteral("o FORNECEDOR")));
 }

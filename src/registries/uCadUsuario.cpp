@@ -9,7 +9,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -41,6 +40,12 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget* parent)
                          {QStringLiteral("ativo_1"), QStringLiteral("ATIVO"), 80, Qt::AlignLeft | Qt::AlignVCenter, false, true}});
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid1->setEditable(true, true);
+    // a user deleted here stays listed until the next search, and is no longer typed into
+    DBGrid1->setRowLock([this](int linha) {
+        return m_excluidos.contains(qryLista->value(linha, qryLista->fieldIndex(QStringLiteral("id"))).toLongLong())
+                   ? QStringLiteral("Este usuário foi excluído. Pesquise novamente para atualizar a lista.")
+                   : QString();
+    });
     enterCarrega(false);
     iniciaCadastro();
 
@@ -90,6 +95,7 @@ void TfrmCadUsuario::montaCadastro()
         if (PageControl1->tabBar()->tabAt(p) == 0)
             CADASTROContextPopup();
     });
+    aoSair(edtLogin, [this] { edtLoginExit(); });
     connect(qryUsuario, &db::Dataset::changed, this, [this] {
         if (!qryUsuario->active() && !edtLogin->inputMask().isEmpty())
             edtLogin->setInputMask(QString());
@@ -128,6 +134,7 @@ bool TfrmCadUsuario::podeSalvar()
     const QString preencha = QStringLiteral("Preencha %1 do VENDEDOR antes de Salvar!");
     return exige(preenchido(QStringLiteral("nome")), edtNome, preencha.arg(QStringLiteral("o NOME")))
            && exige(preenchido(QStringLiteral("login")), edtLogin, preencha.arg(QStringLiteral("o LOGIN")))
+           && edtLoginExit()
            && exige(preenchido(QStringLiteral("senha")), edtSenha, preencha.arg(QStringLiteral("a SENHA")))
            && exige(preenchido(QStringLiteral("loja")), edtLoja, preencha.arg(QStringLiteral("a LOJA")));
 }
@@ -142,44 +149,38 @@ void TfrmCadUsuario::btnExcluirClick()
     if (!qryUsuario->active() || qryUsuario->recNo() < 0
         || !ui::Prompt::ask(QStringLiteral("Tem certeza que deseja excluir esse USUARIO?")))
         return;
+    const qint64 id = qryUsuario->asInt(QStringLiteral("id"));
     qryUsuario->deleteRecord();
+    m_excluidos.insert(id);
     qryUsuario->refresh();
     qryUsuario->close();
     PageControl1->setCurrentIndex(1);
 }
 
-void TfrmCadUsuario::edtLoginExit()
+bool TfrmCadUsuario::edtLoginExit()
 {
     const QString login = edtLogin->text();
     if (!novo || !qryUsuario->editing() || login.trimmed().isEmpty())
-        return;
+        return true;
     qryVerifica->close();
     qryVerifica->param(QStringLiteral("login")) = login;
     try {
         qryVerifica->open();
     } catch (const std::exception&) {
-        return; // a failed look-up counts as not found
+        return true; // a failed look-up counts as not found
     }
     if (qryVerifica->isEmpty())
-        return;
+        return true;
+    // emptied before the box, so a check of the same login while the box is up finds nothing to say
+    qryUsuario->setValue(QStringLiteral("login"), QString());
     ui::Prompt::show({QStringLiteral("Atenção!"), QStringLiteral("O LOGIN já está cadastrado! Verifique!"),
                       ui::Icon::Question, ui::Buttons::Ok});
-    qryUsuario->setValue(QStringLiteral("login"), QString());
     edtLogin->setFocus();
+    return false;
 }
 
 void TfrmCadUsuario::CADASTROContextPopup()
 {
     if (qryUsuario->active())
         edtLogin->setInputMask(QStringLiteral("000.000.000-00"));
-}
-
-bool TfrmCadUsuario::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == edtLogin && e->type() == QEvent::FocusOut && !m_verificando) {
-        m_verificando = true;
-        ui::guarded([this] { edtLoginExit(); });
-        m_verificando = false;
-    }
-    return TfrmCadastro::eventFilter(watched, e);
 }

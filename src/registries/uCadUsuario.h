@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/UCadastro.h"
 
+#include <QSet>
+
 namespace db {
 class MemTable;
 }
@@ -28,7 +30,8 @@ public:
 
     void btnPesquisarClick() override;
     void btnExcluirClick() override;
-    void edtLoginExit();
+    // Whether the login typed for a new user is free; a taken one is refused and cleared.
+    bool edtLoginExit();
     void CADASTROContextPopup();
 
 protected:
@@ -36,11 +39,10 @@ protected:
     void valoresIniciais() override;
     bool podeSalvar() override;
     void depoisDeSalvar() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void montaCadastro();
-    bool m_verificando = false;
+    QSet<qint64> m_excluidos; // deleted here, still listed until the next search
 };
 
 inline TfrmCadUsuario* frmCadUsuario = nullptr;

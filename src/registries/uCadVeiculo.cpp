@@ -11,7 +11,6 @@
 #include "platform/ui/Prompt.h"
 
 #include <QDate>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -77,6 +76,7 @@ void TfrmCadVeiculo::montaRegistro()
     g->setColumnStretch(2, 2);
     g->setRowStretch(9, 1);
     controlesDeEntrada = {edtNome, edtPlaca, edtTipo, dbModelo, dbTroca};
+    aoSair(edtPlaca, [this] { edtPlacaExit(); });
 }
 
 void TfrmCadVeiculo::montaLista()
@@ -84,6 +84,7 @@ void TfrmCadVeiculo::montaLista()
     AdvGlowButton1 = btnPesquisar;
     AdvGlowButton1->setObjectName(QStringLiteral("AdvGlowButton1"));
     AdvGlowButton1->setText(QStringLiteral("PESQUISAR"));
+    lblPesquisa->setText(QStringLiteral("PESQUISA:"));
     RadioGroup1 = new QGroupBox(QStringLiteral("FILTROS: "), abaLista);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     auto* filtros = new QHBoxLayout(RadioGroup1);
@@ -191,8 +192,21 @@ bool TfrmCadVeiculo::podeSalvar()
                  QStringLiteral("Preencha a DESCRIÇÃO do Veículo antes de Salvar!"))
            && exige(preenchido(QStringLiteral("endereco")), edtPlaca,
                     QStringLiteral("Preencha a PLACA do Veículo antes de Salvar!"))
+           && edtPlacaExit()
            && exige(preenchido(QStringLiteral("tipo")), edtTipo,
-                    QStringLiteral("Preencha o TIPO do Veículo antes de Salvar!"));
+                    QStringLiteral("Preencha o TIPO do Veículo antes de Salvar!"))
+           && dataValida(AdvDBDateTimePicker2, QStringLiteral("DT. EMPLACAMENTO"))
+           && dataValida(AdvDBDateTimePicker1, QStringLiteral("DT. TROCA OLEO"));
+}
+
+// A date not whole or not real is refused, never stored as another one.
+bool TfrmCadVeiculo::dataValida(ui::DBDateEdit* data, const QString& nome)
+{
+    if (data->dataValida())
+        return true;
+    ui::Prompt::warning(QStringLiteral("Data inválida: confira o dia, o mês e o ano em %1.").arg(nome));
+    data->setFocus();
+    return false;
 }
 
 // The buttons change only once the row is written: a refused write leaves the entry open.
@@ -219,10 +233,10 @@ void TfrmCadVeiculo::btnExcluirClick()
     botoes(true, false, false, false);
 }
 
-void TfrmCadVeiculo::edtPlacaExit()
+bool TfrmCadVeiculo::edtPlacaExit()
 {
     if (!novo || qryVeiculo->state() != db::Dataset::State::Insert || edtPlaca->text().trimmed().isEmpty())
-        return;
+        return true;
     bool cadastrada = false;
     try {
         qryVerifica->close();
@@ -233,22 +247,13 @@ void TfrmCadVeiculo::edtPlacaExit()
         // a failed look-up counts as not found
     }
     if (!cadastrada)
-        return;
+        return true;
+    // emptied before the box, so a check of the same plate while the box is up finds nothing to say
+    qryVeiculo->setValue(QStringLiteral("endereco"), QStringLiteral(""));
     ui::Prompt::show({QStringLiteral("Atenção!"), QStringLiteral("A PLACA já está cadastrada! Verifique!"),
                       ui::Icon::Question, ui::Buttons::Ok});
-    qryVeiculo->setValue(QStringLiteral("endereco"), QStringLiteral(""));
     edtPlaca->setFocus();
-}
-
-bool TfrmCadVeiculo::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == edtPlaca && e->type() == QEvent::FocusOut) {
-        // leaving it for another control of the window; a message box or another window is no leaving
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-            ui::guarded([this] { edtPlacaExit(); });
-    }
-    return TfrmCadastro::eventFilter(watched, e);
+    return false;
 }
 
 // No keys of its own: Enter moves on as in every window, Esc does nothing.

@@ -39,14 +39,15 @@ public:
     void btnAlterarClick() override;
     void btnCancelarClick() override;
     void btnExcluirClick() override;
-    void edtPlacaExit();
+    // Whether the plate typed for a new vehicle is free; a taken one is refused and cleared.
+    bool edtPlacaExit();
 
 protected:
     void valoresIniciais() override;
     bool podeSalvar() override;
+    bool dataValida(ui::DBDateEdit* data, const QString& nome);
     void depoisDeSalvar() override;
     bool FormKeyDown(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void montaRegistro();

@@ -1,6 +1,7 @@
 #include "routes/uCadRota.h"
 
 #include "platform/db/Query.h"
+#include "platform/format/Numero.h"
 #include "platform/format/Relogio.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +39,11 @@ bool exigeRota(bool preenchido, QWidget* controle, const QString& campo)
     controle->setFocus();
     return false;
 }
+
+// An odometer reading: whole kilometres or with one decimal. Its FLOAT column gives back six
+// significant digits, so larger readings would be stored as another number.
+const fmt::RegraNumero kKm{1, 999999, false, true};
+constexpr double kKmComDecimal = 100000;
 
 QDateTimeEdit* seletorDeData(const char* nome)
 {
@@ -100,6 +107,7 @@ void TfrmCadRota::montaRegistro()
     dblVendedor = new ui::DBLookupComboBox;
     dblVendedor->setObjectName(QStringLiteral("dblVendedor"));
     dblVendedor->setListSource(qryFuncionario, QStringLiteral("id"), QStringLiteral("nome"));
+    dblVendedor->setDropDownFields({QStringLiteral("id"), QStringLiteral("nome")});
     dblVendedor->setDataField(qryRota, QStringLiteral("idRef"));
     dblVeiculo = new ui::DBLookupComboBox;
     dblVeiculo->setObjectName(QStringLiteral("dblVeiculo"));
@@ -111,9 +119,10 @@ void TfrmCadRota::montaRegistro()
     edtKmFinal = new ui::DBEdit;
     edtKmFinal->setObjectName(QStringLiteral("edtKmFinal"));
     edtKmFinal->setDataField(qryRota, QStringLiteral("kmfinal"));
-    for (QLineEdit* km : {static_cast<QLineEdit*>(edtKmInicial), static_cast<QLineEdit*>(edtKmFinal)}) {
+    for (ui::DBEdit* km : {edtKmInicial, edtKmFinal}) {
         km->setAlignment(Qt::AlignRight);
         km->setMaxLength(12);
+        km->setRegraNumero(kKm);
     }
 
     QGridLayout* g = gradeRegistro();
@@ -206,8 +215,8 @@ void TfrmCadRota::valoresIniciais()
     qryRota->setValue(QStringLiteral("fim"), dtF->dateTime());
 }
 
-// A kilometre reading left empty is stored as 0 (the columns take no null); one that is no
-// number is refused.
+// A kilometre reading left empty is stored as 0 (the columns take no null); one the column cannot
+// keep as typed is refused, saying how to type it.
 bool TfrmCadRota::kmValido(ui::DBEdit* edit, const QString& campo, const QString& nome)
 {
     const QVariant km = qryRota->value(campo);
@@ -215,10 +224,13 @@ bool TfrmCadRota::kmValido(ui::DBEdit* edit, const QString& campo, const QString
         qryRota->setValue(campo, 0.0);
         return true;
     }
-    if (km.typeId() != QMetaType::QString)
+    QString erro = km.typeId() == QMetaType::QString ? fmt::leNumero(km.toString(), kKm).erro
+                                                      : fmt::confereNumero(km.toDouble(), kKm);
+    if (erro.isEmpty() && km.toDouble() >= kKmComDecimal && km.toDouble() != std::floor(km.toDouble()))
+        erro = QStringLiteral("com casa decimal, o maior valor aceito é 99.999,9");
+    if (erro.isEmpty())
         return true;
-    ui::Prompt::show({QStringLiteral("ATENÇÃO!"), QStringLiteral("O campo \"%1\" deve ser um número!").arg(nome),
-                      ui::Icon::Warning, ui::Buttons::Ok});
+    ui::Prompt::show({QStringLiteral("ATENÇÃO!"), fmt::avisoDeNumero(nome, erro), ui::Icon::Warning, ui::Buttons::Ok});
     edit->setFocus();
     edit->selectAll();
     return false;

@@ -1,6 +1,7 @@
 #include "routes/uEstoqueRota.h"
 
 #include "platform/db/Query.h"
+#include "platform/format/Numero.h"
 #include "platform/format/Relogio.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -18,29 +19,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QVBoxLayout>
-#include <optional>
+#include <stdexcept>
 
 using namespace uEstoqueRota;
 
 namespace {
 
-// A quantity as the clerk types it: a number above zero, with a decimal comma and at most the
-// three decimals and nine whole digits that estoquerota.qnt holds.
-std::optional<double> quantidade(const QString& texto)
-{
-    static const QRegularExpression numero(QStringLiteral("^\\d{1,9}(,\\d{1,3})?$"));
-    const QString t = texto.trimmed();
-    if (!numero.match(t).hasMatch())
-        return std::nullopt;
-    const double q = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t);
-    if (q <= 0)
-        return std::nullopt;
-    return q;
-}
+// A quantity as the clerk types it: above zero, with a decimal comma and at most the three
+// decimals and nine whole digits that estoquerota.qnt holds; no thousands point, which a clerk
+// may mean as a decimal one.
+const fmt::RegraNumero kQuantidade{3, 999999999.999, false, false, false};
 
 } // namespace
 
@@ -171,13 +161,14 @@ void TfrmEstoque::btnInserirClick()
         dblProduto->setFocus();
         return;
     }
-    const std::optional<double> qnt = quantidade(edtQtde->text());
-    if (!qnt) {
-        ui::Prompt::warning(QStringLiteral("QUANTIDADE inválida: digite um número maior que zero."));
+    const auto recusaQuantidade = [this](const QString& texto) {
+        ui::Prompt::warning(texto);
         edtQtde->setFocus();
         edtQtde->selectAll();
-        return;
-    }
+    };
+    const fmt::NumeroLido qnt = fmt::leNumero(edtQtde->text(), kQuantidade);
+    if (!qnt.ok())
+        return recusaQuantidade(fmt::avisoDeNumero(QStringLiteral("QUANTIDADE"), qnt.erro));
     const QVariant produto = qryProd->value(QStringLiteral("id"));
     qryItens->close();
     qryItens->clearParams();
@@ -190,6 +181,15 @@ void TfrmEstoque::btnInserirClick()
         ui::Prompt::warning(QStringLiteral("Item já lançado"));
         return;
     }
+    // every total the window shows must still hold the new line, or nothing is written
+    const double preco = qryProd->asDouble(QStringLiteral("preco"));
+    try {
+        (void)(Valor + Money::fromDouble(preco).times(qnt.valor));
+        (void)(qt + Money::fromDouble(qnt.valor));
+    } catch (const std::overflow_error&) {
+        return recusaQuantidade(QStringLiteral("O TOTAL passaria do maior valor que o sistema guarda: confira o "
+                                               "PREÇO do produto no cadastro e a QUANTIDADE."));
+    }
     qryItens->close();
     qryItens->sql = QStringList{QStringLiteral("insert into estoquerota set"), QStringLiteral(" idloja=:idloja"),
                                 QStringLiteral(",idproduto=:idproduto"),    QStringLiteral(",preco=:preco"),
@@ -197,8 +197,8 @@ void TfrmEstoque::btnInserirClick()
                                 QStringLiteral(",idVendedor=:idVendedor"),  QStringLiteral(",idRota=:idRota"),
                                 QStringLiteral(",datacadastro=:datacadastro"), QStringLiteral(",ativo=:ativo")};
     qryItens->param(QStringLiteral("idloja")) = 1;
-    qryItens->param(QStringLiteral("preco")) = qryProd->asDouble(QStringLiteral("preco"));
-    qryItens->param(QStringLiteral("qnt")) = *qnt;
+    qryItens->param(QStringLiteral("preco")) = preco;
+    qryItens->param(QStringLiteral("qnt")) = qnt.valor;
     qryItens->param(QStringLiteral("brindes")) = 0;
     qryItens->param(QStringLiteral("idVendedor")) = CodVendedor;
     qryItens->param(QStringLiteral("datacadastro")) = relogio::agora();
@@ -212,13 +212,16 @@ void TfrmEstoque::btnInserirClick()
 
 void TfrmEstoque::Excluir1Click()
 {
-    const QString id = qryLista->recNo() < 0 ? QString() : qryLista->asString(QStringLiteral("id"));
+    if (qryLista->recNo() < 0)
+        return;
     qryEu->close();
-    qryEu->sql = QStringList{QStringLiteral("delete from estoquerota where id=") + SoNumeros(id)};
-    qryEu->execSql();
-    qryLista->refresh();
-    FormataNumeroQuery();
-    AtualizaValor();
+    qryEu->sql = QStringList{QStringLiteral("delete from estoquerota where id=")
+                             + SoNumeros(qryLista->asString(QStringLiteral("id")))};
+    qryEu->execDelete([this] {
+        qryLista->refresh();
+        FormataNumeroQuery();
+        AtualizaValor();
+    });
 }
 
 bool TfrmEstoque::FormKeyDown(QKeyEvent* e)

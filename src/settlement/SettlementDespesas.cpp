@@ -108,6 +108,5 @@ void Settlement::ExcluiDespesa()
         return;
     db::Query apaga;
     apaga.sql << "delete from despesas where id=" + QString::number(qryDespesas->asInt(QStringLiteral("id")));
-    apaga.execSql();
-    AtualizaDespesas();
+    apaga.execDelete([this] { AtualizaDespesas(); });
 }

@@ -245,6 +245,5 @@ void Settlement::ExcluiDevolucao()
     db::Query apaga;
     apaga.sql << "delete from recolhimentomercadoria"
               << " where id=" + QString::number(qItensDev->asInt(id));
-    apaga.execSql();
-    qItensDev->refresh();
+    apaga.execDelete([this] { qItensDev->refresh(); });
 }

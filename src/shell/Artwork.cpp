@@ -124,6 +124,20 @@ void draw(QPainter& p, Pictogram kind)
             for (int c = 0; c < 3; ++c)
                 p.drawRect(QRectF(9 + c * 5, 15 + r * 4.8, 3.5, 3.2));
         break;
+    case Pictogram::Receivables: {
+        // coins still to come, and a clock for how long they are late
+        const QColor gold(0xf9, 0xa8, 0x25);
+        p.setPen(QPen(QColor(0x8d, 0x5b, 0x00), 1.2));
+        p.setBrush(gold);
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QRectF(2, 22 - i * 6, 18, 7));
+        p.setPen(QPen(kNavy, 2));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(22, 11), 8, 8);
+        p.drawLine(QPointF(22, 11), QPointF(22, 6));
+        p.drawLine(QPointF(22, 11), QPointF(26, 13));
+        break;
+    }
     case Pictogram::Maintenance: {
         const QColor grey(0x54, 0x6e, 0x7a);
         p.setPen(Qt::NoPen);

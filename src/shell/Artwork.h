@@ -9,7 +9,7 @@ namespace artwork {
 QPixmap loginBackground(QSize size);
 QPixmap mainBackground(QSize size);
 
-enum class Pictogram { User, Customers, Product, Vehicle, Route, Orders, Expenses, Settlement, Maintenance, Session, Exit };
+enum class Pictogram { User, Customers, Product, Vehicle, Route, Orders, Expenses, Settlement, Receivables, Maintenance, Session, Exit };
 QIcon pictogram(Pictogram kind);
 
 } // namespace artwork

@@ -48,28 +48,65 @@ QString settingsPath()
     return base + QStringLiteral("/retaguarda/retaguarda.ini");
 }
 
+QString systemSettingsPath()
+{
+    QString dirs = env("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    const QStringList list = dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    // the first folder is the most important one
+    for (const QString& dir : list) {
+        const QString path = dir + QStringLiteral("/retaguarda/retaguarda.ini");
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+QStringList settingsFiles()
+{
+    QStringList files;
+    for (const QString& path : {systemSettingsPath(), settingsPath()})
+        if (!path.isEmpty() && QFileInfo::exists(path) && !files.contains(path))
+            files << path;
+    return files;
+}
+
+namespace {
+const auto groupOrOthersWrite = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
+void warnAboutAccess(const QString& path, bool shared, bool holdsPassword, QStringList* warnings)
+{
+    const QFileDevice::Permissions perms = QFileInfo(path).permissions();
+    // the workstation's own file is read by every clerk who logs in there, so only anyone's reading
+    // of a password in it counts; a file others can change may send the password to their server
+    const QFileDevice::Permissions readers = shared ? QFileDevice::ReadOther
+                                                    : QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if ((perms & groupOrOthersWrite) || (holdsPassword && (perms & readers)))
+        warnings->append(QStringLiteral("Aviso: o arquivo de configuração %1 pode ser lido ou alterado por outros "
+                                        "usuários; ele guarda a senha do banco de dados. Use: chmod %2 %1")
+                             .arg(path, shared ? QStringLiteral("640") : QStringLiteral("600")));
+}
+} // namespace
+
 DbSettings loadSettings(QStringList* warnings)
 {
-    DbSettings s;
-    const QString path = settingsPath();
-    const QFileInfo info(path);
-    if (info.exists()) {
-        // the file holds the database password: like other database clients, say so when others can
-        // read it, or change it to send the password to a server of their own
-        const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                            | QFileDevice::WriteOther;
-        if (info.permissions() & others)
-            warnings->append(QStringLiteral("Aviso: o arquivo de configuração %1 pode ser lido ou alterado por outros "
-                                            "usuários; ele guarda a senha do banco de dados. Use: chmod 600 %1")
-                                 .arg(path));
-        const QHash<QString, QString> ini = group(path, QStringLiteral("database"));
-        s.server = ini.value(QStringLiteral("server"));
-        s.port = ini.value(QStringLiteral("port")).toInt();
-        s.database = ini.value(QStringLiteral("database"));
-        s.user = ini.value(QStringLiteral("user"));
-        s.password = ini.value(QStringLiteral("password"));
-        s.timeout = ini.value(QStringLiteral("timeout")).toInt();
+    // the workstation's file first, the user's on top of it key by key
+    QHash<QString, QString> ini;
+    const QString system = systemSettingsPath();
+    for (const QString& path : settingsFiles()) {
+        const QHash<QString, QString> keys = group(path, QStringLiteral("database"));
+        const bool shared = path == system && path != settingsPath();
+        warnAboutAccess(path, shared, !keys.value(QStringLiteral("password")).isEmpty() || !shared, warnings);
+        ini.insert(keys);
     }
+    DbSettings s;
+    s.server = ini.value(QStringLiteral("server"));
+    s.port = ini.value(QStringLiteral("port")).toInt();
+    s.database = ini.value(QStringLiteral("database"));
+    s.user = ini.value(QStringLiteral("user"));
+    s.password = ini.value(QStringLiteral("password"));
+    s.timeout = ini.value(QStringLiteral("timeout")).toInt();
     const auto override = [](const char* name, QString& target) {
         if (qEnvironmentVariableIsSet(name))
             target = env(name);
@@ -102,11 +139,13 @@ QString missingSettings(const DbSettings& s)
             missing << QLatin1String(name);
     if (missing.isEmpty())
         return {};
-    const QString path = settingsPath();
     const QString falta = QStringLiteral("Configuração incompleta: falta %1").arg(missing.join(QStringLiteral(", ")));
-    if (QFileInfo::exists(path))
-        return falta + QStringLiteral(" no grupo [database] do arquivo %1.").arg(path);
-    return falta + QStringLiteral(". O arquivo de configuração %1 não existe.").arg(path);
+    const QStringList files = settingsFiles();
+    if (files.isEmpty())
+        return falta + QStringLiteral(". O arquivo de configuração %1 não existe.").arg(settingsPath());
+    if (files.size() == 1)
+        return falta + QStringLiteral(" no grupo [database] do arquivo %1.").arg(files.first());
+    return falta + QStringLiteral(" no grupo [database] dos arquivos %1.").arg(files.join(QStringLiteral(" e ")));
 }
 
 QString textPrinterSetting()

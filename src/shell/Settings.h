@@ -2,10 +2,12 @@
 #include <QString>
 #include <QStringList>
 
-// Where the program finds its database. Read from an INI file, group [database], keys server,
-// port, database, user, password and timeout: $RETAGUARDA_CONFIG when set, otherwise
-// $XDG_CONFIG_HOME/retaguarda/retaguarda.ini (~/.config/retaguarda/retaguarda.ini). A value is the
-// plain text after "=" (commas and semicolons included), without surrounding blanks or double quotes.
+// Where the program finds its database. Read from INI files, group [database], keys server,
+// port, database, user, password and timeout: the workstation's file (retaguarda/retaguarda.ini in the
+// first folder of $XDG_CONFIG_DIRS that has one, /etc/xdg by default), then the user's on top of it key
+// by key: $RETAGUARDA_CONFIG when set, otherwise $XDG_CONFIG_HOME/retaguarda/retaguarda.ini
+// (~/.config/retaguarda/retaguarda.ini). A value is the plain text after "=" (commas and semicolons
+// included), without surrounding blanks or double quotes.
 // Each key can be overridden by RETAGUARDA_DB_SERVER, RETAGUARDA_DB_PORT, RETAGUARDA_DB_NAME,
 // RETAGUARDA_DB_USER, RETAGUARDA_DB_PASSWORD and RETAGUARDA_DB_TIMEOUT.
 struct DbSettings {
@@ -17,7 +19,12 @@ struct DbSettings {
     int timeout = 60; // seconds a read or write may wait on the server before the action fails
 };
 
+// The user's file, whether it exists or not.
 QString settingsPath();
+// The workstation's file; empty when there is none.
+QString systemSettingsPath();
+// The files read, the workstation's first.
+QStringList settingsFiles();
 // warnings receives what the user should know (a settings file that others can read or change).
 DbSettings loadSettings(QStringList* warnings);
 

@@ -8,6 +8,8 @@
 #include "platform/ui/Prompt.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +17,31 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+class SaidaDoCampo : public QObject {
+public:
+    SaidaDoCampo(QWidget* campo, std::function<void()> verifica) : QObject(campo), m_verifica(std::move(verifica))
+    {
+        campo->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            // a message box or another window taking the focus is no leaving
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+                QTimer::singleShot(0, this, [this] { ui::guarded(m_verifica); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_verifica;
+};
+
+} // namespace
 
 TfrmCadastro::TfrmCadastro(QWidget* parent, const QString& titulo, const QString& abaDoRegistro,
                            const QString& abaDaLista)
@@ -72,7 +99,8 @@ void TfrmCadastro::montaAbas(const QString& abaDoRegistro, const QString& abaDaL
     m_faixaPesquisa->setSpacing(8);
     auto* pesquisa = new QVBoxLayout;
     pesquisa->setSpacing(1);
-    pesquisa->addWidget(rotulo(QStringLiteral("PESQUISA"), abaLista));
+    lblPesquisa = rotulo(QStringLiteral("PESQUISA"), abaLista);
+    pesquisa->addWidget(lblPesquisa);
     MaskEdit1 = new QLineEdit(abaLista);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     ui::upperCaseWhileTyping(MaskEdit1);
@@ -251,6 +279,11 @@ QString TfrmCadastro::contem(const QString& texto)
 bool TfrmCadastro::preenchido(const QString& campo) const
 {
     return !m_registro->asString(campo).trimmed().isEmpty();
+}
+
+void TfrmCadastro::aoSair(QWidget* campo, std::function<void()> verifica)
+{
+    new SaidaDoCampo(campo, std::move(verifica));
 }
 
 bool TfrmCadastro::exige(bool preenchido, QWidget* controle, const QString& mensagem)

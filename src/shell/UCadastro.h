@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QGridLayout;
 class QHBoxLayout;
@@ -49,6 +50,7 @@ public:
     QWidget* abaLista;    // index 1
 
     ui::GlowButton* btnPesquisar;
+    QLabel* lblPesquisa; // the search box's caption
     QLineEdit* MaskEdit1; // upper case
     ui::DBGrid* DBGrid1;
     db::Query* qryLista;
@@ -118,6 +120,10 @@ protected:
     // After the row is written and the record query closed.
     virtual void depoisDeSalvar() {}
 
+    // `verifica` runs each time the focus leaves `campo` for another control of the window (by Tab,
+    // Enter or a click), once that move is over: a message it shows and the focus it puts back are
+    // then the last word, whatever the key or click that left the field goes on to do.
+    void aoSair(QWidget* campo, std::function<void()> verifica);
     // A Salvar check: when `preenchido` is false, shows `mensagem` (title "Atenção", question icon,
     // OK), puts the focus on `controle` and returns false.
     bool exige(bool preenchido, QWidget* controle, const QString& mensagem);

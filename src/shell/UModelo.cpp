@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPalette>
@@ -196,6 +197,15 @@ bool TfrmModelo::eventFilter(QObject* watched, QEvent* e)
     // any control taking the focus repaints the edits, so the yellow never stays where the focus left
     if (e->type() == QEvent::FocusIn) {
         Pinta(static_cast<QWidget*>(watched));
+        // the program put the focus on a masked edit (after a message, or on coming back to the
+        // window): typing starts where the mask is still empty (Tab already goes there)
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && (r == Qt::OtherFocusReason || r == Qt::ActiveWindowFocusReason))
+            ui::cursorNoPrimeiroVazio(edit);
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+        // a click in the empty part of a masked edit
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            ui::cursorNoPrimeiroVazio(edit);
     } else if (e->type() == QEvent::KeyPress) {
         // the window sees every key first, once: a key the focused control ignores climbs to its
         // parents, and those deliveries are not the window's business

@@ -33,6 +33,7 @@ private Q_SLOTS:
             "estoquerota(idRota,idProduto)",
             "pedidocliente(dataCadastro)",
             "pedidocliente(idCliente)",
+            "pedidocliente(idRef)",
             "pedidocliente(rota,idRef)",
             "prestacaoconta(idPedido)",
             "prestacaoconta(idRotaCobranca,repasse)",

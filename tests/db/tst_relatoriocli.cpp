@@ -1,7 +1,9 @@
+#include "Devedores.h"
 #include "RotaSul.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,15 +34,30 @@ class TestRelatorioCli : public QObject {
         return QCoreApplication::applicationDirPath() + QStringLiteral("/../retaguarda-relatorios");
     }
 
-    Execucao executa(const QStringList& args, const DbSettings& s, const QString& saidaPadrao = QString())
+    // Settings from files alone: no user file, no workstation file, no RETAGUARDA_DB_* variable.
+    QProcessEnvironment semConfiguracao() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("RETAGUARDA_CONFIG", m_pasta.filePath("nenhum.ini"));
+        env.insert("XDG_CONFIG_DIRS", m_pasta.filePath("nenhuma-pasta"));
+        for (const QString& nome : env.keys())
+            if (nome.startsWith("RETAGUARDA_DB_"))
+                env.remove(nome);
+        return env;
+    }
+
+    Execucao executa(const QStringList& args, const DbSettings& s, const QString& saidaPadrao = QString())
+    {
+        QProcessEnvironment env = semConfiguracao();
         env.insert("RETAGUARDA_DB_SERVER", s.server);
         env.insert("RETAGUARDA_DB_PORT", QString::number(s.port));
         env.insert("RETAGUARDA_DB_NAME", s.database);
         env.insert("RETAGUARDA_DB_USER", s.user);
         env.insert("RETAGUARDA_DB_PASSWORD", s.password);
+        return executa(args, env, saidaPadrao);
+    }
+    Execucao executa(const QStringList& args, const QProcessEnvironment& env, const QString& saidaPadrao = QString())
+    {
         QProcess p;
         p.setProcessEnvironment(env);
         if (!saidaPadrao.isEmpty())
@@ -161,6 +178,14 @@ private Q_SLOTS:
                                        << "rota 99 não encontrada";
         QTest::newRow("unknown sheet") << ok + QStringList{"--relatorio", "ficha", "--ficha", "9"} << 1
                                        << "ficha 9 não encontrada na rota 1";
+        QTest::newRow("collection list of nobody") << QStringList{"--relatorio", "roteiro", "--usuario", "ANA"} << 2
+                                                   << "indique o vendedor com --vendedor ou a rota com --rota";
+        QTest::newRow("spreadsheet of a settlement report") << ok + QStringList{"--relatorio", "fichas", "--formato", "csv"}
+                                                            << 2 << "o formato csv só vale para os relatórios receber e roteiro";
+        QTest::newRow("seller for a settlement report") << ok + QStringList{"--relatorio", "fichas", "--vendedor", "2"}
+                                                        << 2 << "--vendedor só vale para os relatórios receber e roteiro";
+        QTest::newRow("unknown seller") << QStringList{"--relatorio", "receber", "--vendedor", "FULANO'; --", "--usuario", "ANA"}
+                                        << 1 << "vendedor FULANO'; -- não encontrado";
         QTest::newRow("nothing to print")
             << QStringList{"--rota", "2", "--usuario", "ANA", "--relatorio", "despesas", "--saida",
                            "despesas-rota-2.pdf"}
@@ -180,6 +205,52 @@ private Q_SLOTS:
         QVERIFY(e.saida.isEmpty());
         QVERIFY(!QFileInfo::exists(m_pasta.filePath("despesas-rota-2.pdf")));
         QCOMPARE(testdb::scalar("select count(*) from rotas").toInt(), 2);
+    }
+
+    // What customers owe, of everyone, of a seller by code or by name, of a route; as the window
+    // lists and prints it, on 30/04/2026.
+    void receivables_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("list of a seller by name, spreadsheet")
+            << QStringList{"--relatorio", "receber", "--vendedor", "maria vendedora", "--formato", "csv"}
+            << QStringList{"CLIENTE;CIDADE;BAIRRO;TELEFONE;VENDEDOR;ROTA;FICHA;EMISSÃO;VENCIMENTO;VALOR;PAGO;DESCONTO;"
+                           "A RECEBER;DIAS;FAIXA;RESTA NA ROTA;DIVERGE",
+                           "JOSÉ D'ÁVILA;ILHÉUS;PONTAL;(73)99999-0002;MARIA VENDEDORA;ROTA NORTE;01;02/12/2025;10/05/2026;"
+                           "33,00;0,00;0,00;33,00;0;A VENCER;;",
+                           ""};
+        QTest::newRow("collection list of a seller by code")
+            << QStringList{"--relatorio", "roteiro", "--vendedor", "2", "--formato", "texto"}
+            << QStringList{"VENDEDOR: JOÃO VENDEDOR", "CIDADE: ITABUNA - BA", "TOTAL A RECEBER (9 FICHAS): 310,01"};
+        QTest::newRow("list of a route")
+            << QStringList{"--relatorio", "receber", "--rota", "11", "--formato", "texto"}
+            << QStringList{"ROTA: ROTA NORTE - MARIA VENDEDORA", "TOTAL A RECEBER 1 33,00"};
+        QTest::newRow("everyone") << QStringList{"--relatorio", "receber", "--formato", "texto"}
+                                  << QStringList{"TODOS OS VENDEDORES", "TOTAL A RECEBER 10 343,01"};
+    }
+    void receivables()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, linhas);
+        m_banco = testdb::freshDatabase();
+        testdb::exec(devedores);
+        qputenv("RETAGUARDA_AGORA", "2026-04-30T08:00:00");
+        const Execucao e = executa(args + QStringList{"--usuario", "ANA"});
+        qunsetenv("RETAGUARDA_AGORA");
+        QVERIFY2(e.codigo == 0, qPrintable(e.erros));
+        const QString saida = QString::fromUtf8(e.saida);
+        if (args.contains("csv")) {
+            QVERIFY(e.saida.startsWith("\xEF\xBB\xBF"));
+            QCOMPARE(QString::fromUtf8(e.saida.mid(3)).split("\r\n"), linhas);
+            return;
+        }
+        QStringList simples;
+        for (const QString& l : saida.split('\n'))
+            simples << l.simplified();
+        for (const QString& l : linhas)
+            QVERIFY2(std::any_of(simples.cbegin(), simples.cend(), [&](const QString& s) { return s.contains(l); }),
+                     qPrintable(l));
     }
 
     void helpInPortuguese()
@@ -236,6 +307,40 @@ private Q_SLOTS:
         QCOMPARE(e.codigo, 1);
         QVERIFY2(e.erros.contains(QStringLiteral("não foi possível conectar ao banco de dados: ")), qPrintable(e.erros));
         QVERIFY(!e.erros.contains(s.password));
+    }
+
+    // The tool reads the workstation's file under the user's, and names a missing setting and the
+    // files it read as the program does, before trying any connection.
+    void settingsFromTheWorkstationAndTheUser()
+    {
+        const DbSettings s = testdb::settings(m_banco);
+        const QString maquina = m_pasta.filePath("xdg/retaguarda/retaguarda.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(maquina).path()));
+        const auto grava = [](const QString& caminho, const QString& texto) {
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(texto.toUtf8());
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        };
+        grava(maquina, QStringLiteral("[database]\nserver=%1\nport=%2\nuser=%3\n").arg(s.server).arg(s.port).arg(s.user));
+        const QString usuario = m_pasta.filePath("usuario.ini");
+        grava(usuario, QStringLiteral("[database]\npassword=%1\n").arg(s.password));
+        QProcessEnvironment env = semConfiguracao();
+        env.insert("XDG_CONFIG_DIRS", m_pasta.filePath("xdg"));
+        env.insert("RETAGUARDA_CONFIG", usuario);
+        const QStringList args{"--rota", "1", "--relatorio", "fichas", "--usuario", "ANA", "--formato", "texto"};
+
+        Execucao e = executa(args, env);
+        QCOMPARE(e.codigo, 1);
+        QVERIFY2(e.erros.contains(QStringLiteral("Configuração incompleta: falta database")), qPrintable(e.erros));
+        QVERIFY2(e.erros.contains(maquina) && e.erros.contains(usuario), qPrintable(e.erros));
+        QVERIFY(!e.erros.contains(s.password));
+
+        grava(usuario, QStringLiteral("[database]\ndatabase=%1\npassword=%2\n").arg(s.database, s.password));
+        e = executa(args, env);
+        QVERIFY2(e.codigo == 0, qPrintable(e.erros));
+        QVERIFY(QString::fromUtf8(e.saida).contains(QStringLiteral("IMPRESSO POR: ANA")));
     }
 };
 

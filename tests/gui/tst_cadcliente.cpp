@@ -1,4 +1,5 @@
 #include "Entrada.h"
+#include "OutroBalcao.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
 #include "Trava.h"
@@ -352,6 +353,44 @@ private Q_SLOTS:
         QCOMPARE(w.edtCPF->hasFocus(), focoFica);
     }
 
+    // Where the program puts the focus on a masked edit, or a click lands in its empty part, the
+    // digits typed next go into the first empty position, none dropped.
+    void maskedEditsTakeTheDigitsWhereTheyAreMissing_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("fica");
+        QTest::newRow("CPF short by a digit") << "1114447773" << "Atenção!|O CPF não é valido! Adicionar CPF válido!"
+                                             << "5" << "111.444.777-35";
+        QTest::newRow("CPF registered, cleared") << "52998224725" << "Atenção!|O CPF já está cadastrado! Verifique!"
+                                                 << "11144477735" << "111.444.777-35";
+        QTest::newRow("click at the end of CONTATO") << "" << "" << "83999990000" << "(83)99999-0000";
+    }
+    void maskedEditsTakeTheDigitsWhereTheyAreMissing()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, caixa);
+        QFETCH(QString, depois);
+        QFETCH(QString, fica);
+        entrada::CaixasRespondidas caixas;
+        TfrmCadCliente w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+        QLineEdit* alvo = caixa.isEmpty() ? static_cast<QLineEdit*>(w.edtContato1) : w.edtCPF;
+        if (caixa.isEmpty()) {
+            QTest::mouseClick(alvo, Qt::LeftButton, {}, QPoint(alvo->width() - 4, alvo->height() / 2));
+        } else {
+            digitaMascara(w.edtCPF, antes);
+            QTest::keyClick(w.edtCPF, Qt::Key_Return);
+            QTRY_COMPARE(caixas.vistas, QStringList{caixa});
+            QVERIFY(entrada::ativa(&w)); // back in the window after the box
+        }
+        QCOMPARE(QApplication::focusWidget(), alvo);
+        QTest::keyClicks(QApplication::focusWidget(), depois);
+        QCOMPARE(alvo->text(), fica);
+    }
+
     void stateChoiceReadsItsCities()
     {
         PromptRecorder rec;
@@ -464,6 +503,47 @@ private Q_SLOTS:
         QCOMPARE(w.qryLista->recordCount(), restam);
         QCOMPARE(w.Label10->text(), QString::number(restam).rightJustified(2, '0'));
         QCOMPARE(w.edtNome->text(), "ANTÔNIO PRADO");
+    }
+
+    // Two clerks: what the other did between the list's reading and the delete decides it.
+    void deleteWhileAnotherClerkWorks_data()
+    {
+        QTest::addColumn<QString>("outro");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("restam");
+        // a sheet of CARLOS NUNES typed meanwhile and not yet committed: the delete waits for it
+        QTest::newRow("a sheet coming in")
+            << "insert into pedidocliente (idCliente, ficha, vencimento, emissao, situacao, prestouConta, resta, idRef,"
+               " rota, dataCadastro, ativo) values (6, '02', curdate(), curdate(), 0, 0, 0, 4, 1, now(), 1)"
+            << "Não é possível excluir este cliente. Ele tem fichas cadastradas" << 7;
+        QTest::newRow("already deleted") << "delete from clientes where id = 6"
+                                         << "Este registro foi excluído por outro usuário." << 6;
+    }
+    void deleteWhileAnotherClerkWorks()
+    {
+        QFETCH(QString, outro);
+        QFETCH(QString, mensagem);
+        QFETCH(int, restam);
+        PromptRecorder rec;
+        rec.answers = {ui::Answer::Yes};
+        TfrmCadCliente w;
+        QVERIFY(entrada::ativa(&w));
+        const int linha = nomes(w.qryLista).indexOf("CARLOS NUNES");
+        QMenu* menu = entrada::menuDaLinha(w.DBGrid1, linha);
+        {
+            OutroBalcao b(outro, 1500);
+            entrada::escolheNoMenu(menu, w.Excluir1->text());
+            QVERIFY2(b.erro.isEmpty(), qPrintable(b.erro));
+        }
+        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(rec.lastText(), mensagem);
+        QCOMPARE(clientes(), restam);
+        QCOMPARE(testdb::scalar("select count(*) from pedidocliente p left join clientes c on c.id = p.idCliente"
+                                " where c.id is null")
+                     .toInt(),
+                 0);
+        // the list as it stands now
+        QCOMPARE(w.qryLista->recordCount(), restam);
     }
 
     void enterOnTheListLoadsAndEscCloses()

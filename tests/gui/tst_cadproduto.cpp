@@ -78,24 +78,51 @@ private Q_SLOTS:
         QVERIFY(w.btnNovo->isEnabled() && !w.btnAlterar->isEnabled());
     }
 
-    void pricesTypedWithACommaAndTheListKeepsOldValues()
+    // A price is typed as in Brazil; what is no such amount, or more than the program's totals can
+    // hold, is refused with what is wrong and nothing is written.
+    void pricesTypedAsInBrazil_data()
     {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("thousands point and cents") << "1.234,56" << "1234.56" << "";
+        QTest::newRow("no thousands point") << "1234,56" << "1234.56" << "";
+        QTest::newRow("one decimal") << "12,5" << "12.5" << "";
+        QTest::newRow("the limit") << "999.999.999,99" << "999999999.99" << "";
+        QTest::newRow("point for the decimals")
+            << "12.5" << "" << "PREÇO DE VENDA: use vírgula para separar os decimais, como em 12,5.";
+        QTest::newRow("a third decimal") << "1,234" << "" << "PREÇO DE VENDA: use no máximo 2 casas decimais, como em 1,23.";
+        QTest::newRow("a letter") << "6.7a5" << ""
+                                  << "PREÇO DE VENDA: digite só algarismos, com vírgula antes dos decimais, como em 1.234,56.";
+        QTest::newRow("negative") << "-5" << "" << "PREÇO DE VENDA: o valor não pode ser negativo.";
+        QTest::newRow("beyond what totals hold")
+            << "1.000.000.000.000.000" << "" << "PREÇO DE VENDA: o maior valor aceito é 999.999.999,99.";
+    }
+    void pricesTypedAsInBrazil()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        QFETCH(QString, mensagem);
         PromptRecorder rec;
         TfrmCadProduto w;
         QVERIFY(entrada::ativa(&w));
         carrega(w, "TOALHA");
-        w.btnAlterar->click();
-        entrada::digita(w.edtPrecoC, "6.7a5"); // the point becomes the comma; a letter is refused
-        QCOMPARE(w.edtPrecoC->text(), "6,75");
-        QCOMPARE(rec.beeps, 1);
-        entrada::digita(w.edtPrecoV, "1500,9");
-        w.btnSalvar->click();
-        QCOMPARE(rec.messages.size(), 0);
-        QCOMPARE(testdb::scalar("select concat(precoCusto, '|', preco) from produtos where id = 1").toString(),
-                 "6.75|1500.9");
-        QCOMPARE(w.DBGrid1->model()->index(2, 3).data().toString(), "12,50");
-        w.btnPesquisar->click();
-        QCOMPARE(w.DBGrid1->model()->index(2, 3).data().toString(), "1.500,90");
+        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        entrada::digita(w.edtPrecoV, digitado);
+        QCOMPARE(w.edtPrecoV->text(), digitado); // no key is turned into another
+        QCOMPARE(rec.beeps, 0);
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        if (mensagem.isEmpty()) {
+            QCOMPARE(rec.messages.size(), 0);
+            QCOMPARE(testdb::scalar("select preco from produtos where id = 1").toString(), gravado);
+            // the list is read again only by Pesquisar
+            QCOMPARE(w.DBGrid1->model()->index(2, 3).data().toString(), "12,50");
+            return;
+        }
+        QCOMPARE(rec.lastText(), mensagem);
+        QCOMPARE(QApplication::focusWidget(), w.edtPrecoV);
+        QCOMPARE(w.qryProduto->state(), db::Dataset::State::Edit);
+        QCOMPARE(testdb::scalar("select preco from produtos where id = 1").toString(), "12.5");
     }
 
     void salvarChecksInOrder_data()
@@ -107,7 +134,9 @@ private Q_SLOTS:
         QTest::newRow("cost") << "edtPrecoC" << "Preencha o PREÇO DE CUSTO do PRODUTO antes de Salvar!" << "edtPrecoC";
         QTest::newRow("price") << "edtPrecoV" << "Preencha o PREÇO DE VENDA do PRODUTO antes de Salvar!" << "edtPrecoV";
         QTest::newRow("supplier gone") << "" << "Preencha o FORNECEDOR do PRODUTO antes de Salvar!" << "dblFornecedor";
-        QTest::newRow("a comma alone") << "," << "O PREÇO DE VENDA do PRODUTO não é um número válido!" << "edtPrecoV";
+        QTest::newRow("a comma alone") << ","
+                                       << "PREÇO DE VENDA: digite só algarismos, com vírgula antes dos decimais, como em 1.234,56."
+                                       << "edtPrecoV";
     }
     void salvarChecksInOrder()
     {

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
 
 namespace {
 
@@ -346,14 +348,50 @@ private Q_SLOTS:
         QCOMPARE(rota(11, "veiculo"), QStringLiteral("3"));
     }
 
+    // The seller's list shows each user's code before the name; the box shows the name alone.
+    void theSellerListShowsTheCode()
+    {
+        TfrmCadRota f;
+        QVERIFY(entrada::ativa(&f));
+        carrega(f, 1);
+        clica(f.btnAlterar);
+        QVERIFY(entrada::abreLista(f.dblVendedor));
+        auto* lista = qobject_cast<QTreeView*>(f.dblVendedor->view());
+        QVERIFY(lista);
+        const QAbstractItemModel* m = lista->model();
+        QStringList linhas;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList celulas;
+            for (int visual = 0; visual < m->columnCount(); ++visual)
+                celulas << m->index(r, lista->header()->logicalIndex(visual)).data().toString();
+            linhas << celulas.join(' ');
+        }
+        QCOMPARE(linhas, QStringList({"2 JOÃO BATISTA", "3 ANA LIMA"}));
+        QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTRY_VERIFY(!lista->isVisible());
+        QCOMPARE(f.dblVendedor->currentText(), "ANA LIMA");
+        clica(f.btnSalvar);
+        QCOMPARE(rota(10, "idRef"), "3");
+    }
+
     void aKilometreReadingMustBeANumber_data()
     {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("letters at the start") << "edtKmInicial" << "abc" << "O campo \"KM INICIAL\" deve ser um número!";
-        QTest::newRow("letters at the end") << "edtKmFinal" << "2150km" << "O campo \"KM FINAL\" deve ser um número!";
-        QTest::newRow("two commas") << "edtKmFinal" << "2,1,5" << "O campo \"KM FINAL\" deve ser um número!";
+        const QString algarismos = "digite só algarismos, com vírgula antes dos decimais, como em 1.234,5.";
+        QTest::newRow("letters at the start") << "edtKmInicial" << "abc" << "KM INICIAL: " + algarismos;
+        QTest::newRow("letters at the end") << "edtKmFinal" << "2150km" << "KM FINAL: " + algarismos;
+        QTest::newRow("two commas") << "edtKmFinal" << "2,1,5" << "KM FINAL: " + algarismos;
+        QTest::newRow("a point for the decimals")
+            << "edtKmFinal" << "12.5" << "KM FINAL: use vírgula para separar os decimais, como em 12,5.";
+        QTest::newRow("two decimals") << "edtKmFinal" << "1,25" << "KM FINAL: use no máximo 1 casa decimal, como em 1,2.";
+        QTest::newRow("beyond what the column keeps")
+            << "edtKmInicial" << "123456789012" << "KM INICIAL: o maior valor aceito é 999.999.";
+        QTest::newRow("seven digits with the decimal")
+            << "edtKmFinal" << "123456,7" << "KM FINAL: com casa decimal, o maior valor aceito é 99.999,9.";
+        QTest::newRow("negative") << "edtKmFinal" << "-5" << "KM FINAL: o valor não pode ser negativo.";
     }
     void aKilometreReadingMustBeANumber()
     {
@@ -370,9 +408,38 @@ private Q_SLOTS:
         clica(f.btnSalvar);
         QCOMPARE(r.messages.size(), 1);
         QCOMPARE(r.lastText(), mensagem);
+        QCOMPARE(r.messages.first().icon, ui::Icon::Warning);
         QCOMPARE(QApplication::focusWidget(), edit);
         QVERIFY(f.btnSalvar->isEnabled());
         QCOMPARE(rota(10, "kminicial, kmfinal"), QStringLiteral("1000|0"));
+    }
+
+    // What the column keeps is stored exactly as typed.
+    void aKilometreReadingIsStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("six digits") << "999999" << "999999" << "999999";
+        QTest::newRow("thousands point") << "12.345" << "12345" << "12345";
+        QTest::newRow("one decimal") << "12345,6" << "12345.6" << "12345,6";
+    }
+    void aKilometreReadingIsStoredAsTyped()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        QFETCH(QString, mostrado);
+        TfrmCadRota f;
+        QVERIFY(entrada::ativa(&f));
+        PromptRecorder r;
+        carrega(f, 1);
+        clica(f.btnAlterar);
+        entrada::digita(f.edtKmFinal, digitado);
+        clica(f.btnSalvar);
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.lastText()));
+        QCOMPARE(rota(10, "kmfinal"), gravado);
+        carrega(f, 1);
+        QCOMPARE(f.edtKmFinal->text(), mostrado);
     }
 
     void anEmptyKilometreReadingIsStoredAsZero()

@@ -185,6 +185,7 @@ private Q_SLOTS:
         }
         entrada::digita(w.edtLogin, login);
         QTest::keyClick(w.edtLogin, Qt::Key_Tab);
+        QCoreApplication::processEvents(); // the check runs once the focus has moved
         QCOMPARE(rec.messages.size(), recusado ? 1 : 0);
         if (recusado) {
             QCOMPARE(rec.lastText(), "O LOGIN já está cadastrado! Verifique!");
@@ -193,6 +194,38 @@ private Q_SLOTS:
         }
         QCOMPARE(w.edtLogin->text(), recusado ? QString() : login.toUpper());
         QCOMPARE(w.edtLogin->hasFocus(), recusado);
+    }
+
+    // However the login edit is left, a taken login is refused with the box the clerk sees, the
+    // edit is emptied and keeps the focus: the next keys go into the login, never the password.
+    void takenLoginKeepsTheFocusHoweverLeft_data()
+    {
+        entrada::saidas();
+    }
+    void takenLoginKeepsTheFocusHoweverLeft()
+    {
+        QFETCH(QString, saida);
+        entrada::CaixasRespondidas caixas;
+        TfrmCadUsuario w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+        entrada::digita(w.edtNome, "carla souza");
+        entrada::digita(w.edtSenha, "segredo9");
+        entrada::digita(w.edtLoja, "matriz");
+        entrada::digita(w.edtLogin, "joao");
+        entrada::sai(w.edtLogin, saida, w.edtLoja, w.btnSalvar);
+        QTRY_COMPARE(caixas.vistas.join("/"), "Atenção!|O LOGIN já está cadastrado! Verifique!");
+        // back in the window, as the window system gives it back after the box
+        QCOMPARE(w.focusWidget(), w.edtLogin);
+        QVERIFY(entrada::ativa(&w));
+        QCOMPARE(QApplication::focusWidget(), w.edtLogin);
+        QCOMPARE(w.edtLogin->text(), "");
+        QTest::keyClicks(QApplication::focusWidget(), "cs");
+        QCOMPARE(w.edtLogin->text(), "CS");
+        QCOMPARE(w.qryUsuario->asString("senha"), "SEGREDO9");
+        QCOMPARE(w.qryUsuario->asInt("nivel"), 5);
+        QCOMPARE(testdb::scalar("select count(*) from usuarios").toInt(), 4);
+        QCOMPARE(caixas.vistas.size(), 1); // nothing asked twice
     }
 
     void deleteAsksAndLeavesTheListAsItWas_data()
@@ -219,6 +252,16 @@ private Q_SLOTS:
         QCOMPARE(w.btnAlterar->isEnabled(), !sim);
         QCOMPARE(w.btnExcluir->isEnabled(), !sim);
         QVERIFY(w.btnNovo->isEnabled() && !w.btnSalvar->isEnabled());
+        // its cells, while it is still listed, say so instead of writing a row that is gone
+        if (sim) {
+            entrada::clicaLinha(w.DBGrid1, coluna(w.qryLista, "nome").indexOf("ZECA ESTRANHO"), 2);
+            rec.messages.clear();
+            QTest::keyClicks(w.DBGrid1, "x");
+            QCOMPARE(rec.messages.size(), 1);
+            QCOMPARE(rec.lastText(), "Este usuário foi excluído. Pesquise novamente para atualizar a lista.");
+            QCOMPARE(rec.messages.first().icon, ui::Icon::Warning);
+            QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        }
         w.btnPesquisar->click();
         QCOMPARE(coluna(w.qryLista, "nome").contains("ZECA ESTRANHO"), !sim);
     }

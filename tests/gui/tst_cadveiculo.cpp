@@ -10,8 +10,10 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -95,6 +97,7 @@ private Q_SLOTS:
         QCOMPARE(w.PageControl1->currentIndex(), 1);
         QCOMPARE(w.PageControl1->tabText(0), "CADASTRO");
         QCOMPARE(w.PageControl1->tabText(1), "LISTAGEM");
+        QCOMPARE(w.lblPesquisa->text(), "PESQUISA:");
         QCOMPARE(ids(w.qryLista), QList<qint64>({1, 2, 3, 4, 5}));
         QCOMPARE(ligados(w), kSemEntrada);
         QVERIFY(w.btnExcluir->isVisible());
@@ -194,7 +197,9 @@ private Q_SLOTS:
         entrada::digita(w.dbTroca, "posto são joão");
         // the oil change picked in the calendar, which opens on today: one day on
         ui::DBDateEdit* troca = w.AdvDBDateTimePicker1;
-        QTest::mouseClick(troca, Qt::LeftButton, {}, QPoint(troca->width() - 6, troca->height() / 2)); // its arrow
+        auto* seta = troca->findChild<QToolButton*>();
+        QVERIFY(seta);
+        QTest::mouseClick(seta, Qt::LeftButton);
         QCalendarWidget* calendario = w.AdvDBDateTimePicker1->calendarWidget();
         QTRY_VERIFY(calendario->isVisible());
         QCOMPARE(calendario->selectedDate(), QDate::currentDate());
@@ -227,6 +232,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.btnNovo, Qt::LeftButton);
         entrada::digita(w.edtPlaca, "abc1d23");
         QTest::keyClick(w.edtPlaca, Qt::Key_Tab);
+        QCoreApplication::processEvents(); // the check runs once the focus has moved
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.messages.first().title, "Atenção!");
         QCOMPARE(rec.messages.first().text, "A PLACA já está cadastrada! Verifique!");
@@ -238,6 +244,7 @@ private Q_SLOTS:
         // a new plate passes, and Enter leaves the edit as Tab does
         entrada::digita(w.edtPlaca, "new1a11");
         QTest::keyClick(w.edtPlaca, Qt::Key_Return);
+        QCoreApplication::processEvents();
         QCOMPARE(rec.messages.size(), 1);
         QVERIFY(w.edtTipo->hasFocus());
         QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
@@ -246,8 +253,91 @@ private Q_SLOTS:
         edita(w, 2);
         entrada::digita(w.edtPlaca, "abc1d23");
         QTest::keyClick(w.edtPlaca, Qt::Key_Tab);
+        QCoreApplication::processEvents();
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(w.edtPlaca->text(), "ABC1D23");
+    }
+
+    // However the plate edit is left, a taken plate is refused with the box the clerk sees, the
+    // edit is emptied and keeps the focus: the next keys go into the plate, never the type.
+    void takenPlateKeepsTheFocusHoweverLeft_data()
+    {
+        entrada::saidas();
+    }
+    void takenPlateKeepsTheFocusHoweverLeft()
+    {
+        QFETCH(QString, saida);
+        entrada::CaixasRespondidas caixas;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+        entrada::digita(w.edtNome, "strada prata");
+        entrada::digita(w.edtTipo, "picape");
+        entrada::digita(w.edtPlaca, "abc1d23");
+        entrada::sai(w.edtPlaca, saida, w.edtTipo, w.btnSalvar);
+        QTRY_COMPARE(caixas.vistas.join("/"), "Atenção!|A PLACA já está cadastrada! Verifique!");
+        // back in the window, as the window system gives it back after the box
+        QCOMPARE(w.focusWidget(), w.edtPlaca);
+        QVERIFY(entrada::ativa(&w));
+        QCOMPARE(QApplication::focusWidget(), w.edtPlaca);
+        QCOMPARE(w.edtPlaca->text(), "");
+        QTest::keyClicks(QApplication::focusWidget(), "new");
+        QCOMPARE(w.edtPlaca->text(), "NEW");
+        QCOMPARE(w.edtTipo->text(), "PICAPE");
+        QCOMPARE(veiculos(), 5);
+        QCOMPARE(caixas.vistas.size(), 1); // nothing asked twice
+    }
+
+    // A date is stored as typed, or refused with the window's warning and the focus back on it:
+    // never another date, never dropped.
+    void datesAreStoredAsTyped_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QString>("gravado");
+        const QString aviso = "Data inválida: confira o dia, o mês e o ano em DT. EMPLACAMENTO.";
+        QTest::newRow("typed into an empty picker") << qint64(1) << "05032026" << "" << "2026-03-05 00:00:00";
+        QTest::newRow("typed over a date") << qint64(2) << "28022027" << "" << "2027-02-28 00:00:00";
+        QTest::newRow("31 February over a date") << qint64(2) << "31022026" << aviso << "2026-02-10 00:00:00";
+        QTest::newRow("a partial date") << qint64(2) << "1502" << aviso << "2026-02-10 00:00:00";
+        QTest::newRow("emptied") << qint64(2) << "" << "" << "-";
+    }
+    void datesAreStoredAsTyped()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QString, digitado);
+        QFETCH(QString, aviso);
+        QFETCH(QString, gravado);
+        testdb::exec("update lojas set dtemplacamento = '2026-02-10' where id = 2");
+        const auto guardado = [id] {
+            return testdb::scalar(QStringLiteral("select coalesce(dtemplacamento, '-') from lojas where id = %1").arg(id))
+                .toString()
+                .replace('T', ' ');
+        };
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        edita(w, id);
+        entrada::digita(w.AdvDBDateTimePicker2, digitado);
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        if (aviso.isEmpty()) {
+            QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.lastText()));
+            QCOMPARE(guardado(), gravado);
+            return;
+        }
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().title, "Atenção");
+        QCOMPARE(rec.messages.first().icon, ui::Icon::Warning);
+        QCOMPARE(rec.lastText(), aviso);
+        QCOMPARE(QApplication::focusWidget(), w.AdvDBDateTimePicker2);
+        QCOMPARE(guardado(), gravado);
+        QVERIFY(w.qryVeiculo->editing());
+        // the clerk mends it where it stands
+        entrada::digita(w.AdvDBDateTimePicker2, "15022026");
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(guardado(), "2026-02-15 00:00:00");
     }
 
     void deletionAsksFirst_data()

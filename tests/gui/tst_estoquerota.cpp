@@ -122,29 +122,71 @@ private Q_SLOTS:
         QCOMPARE(linhas("idRota = 11"), 1);
     }
 
+    // A refused quantity says what is wrong and how to type it, and stays selected for the next digits.
     void aQuantityMustBeANumberAboveZero_data()
     {
         QTest::addColumn<QString>("digitado");
-        QTest::newRow("zero") << "0";
-        QTest::newRow("zero with decimals") << "0,000";
-        QTest::newRow("negative") << "-2";
-        QTest::newRow("letters") << "dois";
-        QTest::newRow("empty") << "";
-        QTest::newRow("point as separator") << "1.000";
-        QTest::newRow("four decimals") << "1,2345";
-        QTest::newRow("wider than the column") << "1234567890";
+        QTest::addColumn<QString>("mensagem");
+        const QString maiorQueZero = "QUANTIDADE: digite um número maior que zero.";
+        QTest::newRow("zero") << "0" << maiorQueZero;
+        QTest::newRow("zero with decimals") << "0,000" << maiorQueZero;
+        QTest::newRow("negative") << "-2" << "QUANTIDADE: o valor não pode ser negativo.";
+        QTest::newRow("letters") << "dois"
+                                 << "QUANTIDADE: digite só algarismos, com vírgula antes dos decimais, como em 1234,56.";
+        QTest::newRow("empty") << "" << "QUANTIDADE: digite um número.";
+        QTest::newRow("point as separator") << "1.000" << "QUANTIDADE: use vírgula para separar os decimais, como em 1,000.";
+        QTest::newRow("point for the decimals") << "1.5" << "QUANTIDADE: use vírgula para separar os decimais, como em 1,5.";
+        QTest::newRow("four decimals") << "1,2345" << "QUANTIDADE: use no máximo 3 casas decimais, como em 1,234.";
+        QTest::newRow("wider than the column") << "1234567890" << "QUANTIDADE: o maior valor aceito é 999.999.999,999.";
     }
     void aQuantityMustBeANumberAboveZero()
     {
         QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
         Janela j;
         PromptRecorder r;
         j.carrega(QStringLiteral("TOALHA"), digitado, true);
         QCOMPARE(r.messages.size(), 1);
-        QCOMPARE(r.lastText(), QStringLiteral("QUANTIDADE inválida: digite um número maior que zero."));
+        QCOMPARE(r.lastText(), mensagem);
+        QCOMPARE(r.messages.first().icon, ui::Icon::Warning);
         QCOMPARE(linhas(), 0);
         QCOMPARE(QApplication::focusWidget(), j.f.edtQtde);
+        QCOMPARE(j.f.edtQtde->selectedText(), digitado);
         QCOMPARE(j.f.lblQt->text(), QStringLiteral("00"));
+    }
+
+    // Every total the window keeps must hold the new line before anything is written.
+    void aLineBeyondWhatTotalsHoldIsNotWritten_data()
+    {
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<QString>("quantidade");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("a price beyond the amount type") << "CARO" << "1" << false;
+        QTest::newRow("price times quantity beyond it") << "QUASE" << "2" << false;
+        QTest::newRow("within it") << "QUASE" << "1" << true;
+    }
+    void aLineBeyondWhatTotalsHoldIsNotWritten()
+    {
+        QFETCH(QString, produto);
+        QFETCH(QString, quantidade);
+        QFETCH(bool, aceita);
+        testdb::exec("insert into produtos (id, nome, preco, ativo) values (4, 'CARO', 1e15, 1), (5, 'QUASE', 5e14, 1)");
+        Janela j;
+        PromptRecorder r;
+        j.carrega(produto, quantidade, true);
+        QCOMPARE(linhas(), aceita ? 1 : 0);
+        if (aceita) {
+            QVERIFY2(r.messages.isEmpty(), qPrintable(r.lastText()));
+            QCOMPARE(j.f.lblValor->text(), QStringLiteral("500.000.000.000.000,00"));
+            return;
+        }
+        QCOMPARE(r.messages.size(), 1);
+        QCOMPARE(r.lastText(), QStringLiteral("O TOTAL passaria do maior valor que o sistema guarda: confira o PREÇO do "
+                                              "produto no cadastro e a QUANTIDADE."));
+        QCOMPARE(r.messages.first().icon, ui::Icon::Warning);
+        QCOMPARE(QApplication::focusWidget(), j.f.edtQtde);
+        QCOMPARE(j.f.qryLista->recordCount(), 0);
+        QCOMPARE(j.f.lblValor->text(), QStringLiteral("0,00"));
     }
 
     void aQuantityMayHaveDecimals()
@@ -171,6 +213,24 @@ private Q_SLOTS:
         QCOMPARE(j.f.lblQt->text(), QStringLiteral("10"));
         QCOMPARE(j.f.lblValor->text(), QStringLiteral("10,00"));
         QCOMPARE(linhas("idRota = 11"), 1);
+    }
+
+    // A line another clerk deleted meanwhile: said so, and the list shown as it is now.
+    void deletingALineAlreadyGone()
+    {
+        Janela j;
+        j.carrega(QStringLiteral("TOALHA"), QStringLiteral("3"));
+        j.carrega(QStringLiteral("LENÇOL"), QStringLiteral("10"));
+        testdb::exec("delete from estoquerota where idRota = 10 and idProduto = 1");
+        PromptRecorder r;
+        entrada::menuDaLinha(j.f.DBGrid1, 1); // TOALHA
+        entrada::escolheNoMenu(j.f.PopupMenu1, j.f.Excluir1);
+        QCOMPARE(r.messages.size(), 1);
+        QCOMPARE(r.lastText(), QStringLiteral("Este registro foi excluído por outro usuário."));
+        QCOMPARE(j.f.qryLista->recordCount(), 1);
+        QCOMPARE(j.f.lblQt->text(), QStringLiteral("10"));
+        QCOMPARE(j.f.lblValor->text(), QStringLiteral("10,00"));
+        QCOMPARE(linhas(), 1);
     }
 
     void deleteOnAnEmptyListDeletesNothing()

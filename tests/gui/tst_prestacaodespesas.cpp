@@ -1,3 +1,4 @@
+#include "Entrada.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
 #include "data/Codigos.h"
@@ -279,6 +280,23 @@ private Q_SLOTS:
         w.btnPesquisar->click();
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(text(&w, "Label28"), QStringLiteral("90,50"));
+    }
+
+    // An expense another clerk deleted meanwhile: said so, and the expenses shown as they are now.
+    void deletingAnExpenseAlreadyGone()
+    {
+        TfrmPrestacaoDeContas w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        escolhe(w, 1);
+        testdb::exec("delete from despesas where Detalhes = 'DIESEL'");
+        PromptRecorder prompts;
+        prompts.answers = {ui::Answer::Yes};
+        entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid4, 1), QStringLiteral("Excluir"));
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(prompts.lastText(), QStringLiteral("Este registro foi excluído por outro usuário."));
+        QCOMPARE(coluna(w.settlement->qryDespesas, "Detalhes"), QStringList({"JANTAR"}));
+        QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("10,50"));
+        QCOMPARE(expenses(), 1);
     }
 
     void deletingTheLastLeavesNothing()

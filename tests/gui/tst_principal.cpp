@@ -8,6 +8,7 @@
 #include "platform/ui/Screens.h"
 #include "orders/uPedidos.h"
 #include "registries/uCadCliente.h"
+#include "receivables/uContasReceber.h"
 #include "registries/uCadProduto.h"
 #include "registries/uCadUsuario.h"
 #include "registries/uCadVeiculo.h"
@@ -238,6 +239,8 @@ private Q_SLOTS:
         QCOMPARE(principal->CadProd->isEnabled(), super);
         QCOMPARE(principal->btnCadUsuario->isEnabled(), super);
         QCOMPARE(principal->btnCadProduto->isEnabled(), super);
+        // what customers owe is for the office, not for the sellers
+        QCOMPARE(principal->btnContasReceber->isEnabled(), nivel != "5");
         for (ui::GlowButton* b : {principal->btnCadCliente, principal->btnCadVeiculos, principal->btnCadRotas,
                                   principal->AdvGlowButton1, principal->AdvGlowButton3, principal->AdvGlowButton4,
                                   principal->btnLogoff, principal->btnSair})
@@ -247,6 +250,8 @@ private Q_SLOTS:
         uLogin::Nivel = super ? "2" : "1";
         QTRY_COMPARE(principal->btnCadProduto->isEnabled(), !super);
         QCOMPARE(principal->btnCadUsuario->isEnabled(), !super);
+        uLogin::Nivel = "5";
+        QTRY_VERIFY(!principal->btnContasReceber->isEnabled());
     }
 
     void toolbarAndLabel()
@@ -263,7 +268,8 @@ private Q_SLOTS:
         for (ui::GlowButton* b : visiveis)
             legendas << b->text();
         QCOMPARE(legendas, QStringList({"Usuário", "Clientes", "Produtos", "Veiculos", "Rotas", "Pedidos",
-                                        "Prestação de Contas", "Manutenção", "ADMINISTRADOR", "Sair / Exit"}));
+                                        "Prestação de Contas", "Contas a Receber", "Manutenção", "ADMINISTRADOR",
+                                        "Sair / Exit"}));
         QVERIFY(principal->AdvGlowButton2->isHidden());
         QCOMPARE(principal->AdvGlowButton2->text(), "Despesas");
         QCOMPARE(principal->btnSair->size(), QSize(66, 67));
@@ -318,6 +324,7 @@ private Q_SLOTS:
         abre("ADMIN", "admin");
         abreELeva(principal->AdvGlowButton3, frmPrestacaoDeContas);
         abreELeva(principal->AdvGlowButton1, frmPedidos);
+        abreELeva(principal->btnContasReceber, frmContasReceber);
     }
 
     void registryButtonsOpenTheirScreens_data()

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -225,5 +227,49 @@ inline void respondeAoAbrir(const QString& caminho)
         QTest::keyClick(&dialogo, Qt::Key_Return);
     });
 }
+
+// The ways a clerk leaves an edit, as rows of a table of cases (column "saida"): Enter, Tab, a
+// click on another field, a click on Salvar.
+inline void saidas()
+{
+    QTest::addColumn<QString>("saida");
+    for (const char* s : {"Enter", "Tab", "click on another field", "click on Salvar"})
+        QTest::newRow(s) << QString::fromLatin1(s);
+}
+
+// Leaves `campo` the way `saida` says; the clicks land on `outroCampo` or `salvar`.
+inline void sai(QLineEdit* campo, const QString& saida, QWidget* outroCampo, QWidget* salvar)
+{
+    if (saida == QLatin1String("Enter"))
+        QTest::keyClick(campo, Qt::Key_Return);
+    else if (saida == QLatin1String("Tab"))
+        QTest::keyClick(campo, Qt::Key_Tab);
+    else
+        QTest::mouseClick(saida == QLatin1String("click on Salvar") ? salvar : outroCampo, Qt::LeftButton);
+}
+
+// The message boxes as the user sees them, for the life of the object: each one, once shown and
+// the one taking input, is answered by Enter (its default button); `vistas` gets "title|text".
+class CaixasRespondidas {
+public:
+    CaixasRespondidas()
+    {
+        m_relogio.setInterval(10);
+        QObject::connect(&m_relogio, &QTimer::timeout, [this] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible() || m_respondidas.contains(caixa))
+                return;
+            m_respondidas << caixa;
+            vistas << caixa->windowTitle() + QLatin1Char('|') + caixa->text();
+            QTest::keyClick(caixa, Qt::Key_Return);
+        });
+        m_relogio.start();
+    }
+    QStringList vistas;
+
+private:
+    QTimer m_relogio;
+    QList<QPointer<QMessageBox>> m_respondidas;
+};
 
 } // namespace entrada

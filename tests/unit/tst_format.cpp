@@ -1,4 +1,5 @@
 #include "platform/format/Format.h"
+#include "platform/format/Numero.h"
 
 #include <QTest>
 
@@ -96,6 +97,72 @@ private slots:
     QCOMPARE(fmt::formatDate(value.date()), date);
     QCOMPARE(fmt::formatTime(value.time()), time);
     QCOMPARE(fmt::formatDateTime(value), dateTime);
+  }
+
+  // Typed as in Brazil, or refused with what is wrong and how to type it.
+  void typedNumbers_data()
+  {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("casas");
+    QTest::addColumn<double>("maximo");
+    QTest::addColumn<bool>("zero");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("erro");
+
+    QTest::newRow("thousands and cents") << "1.234,56" << 2 << 1e9 << true << 1234.56 << "";
+    QTest::newRow("no thousands point") << "1234,56" << 2 << 1e9 << true << 1234.56 << "";
+    QTest::newRow("one decimal") << " 12,5 " << 2 << 1e9 << true << 12.5 << "";
+    QTest::newRow("whole") << "7" << 0 << 1e9 << true << 7.0 << "";
+    QTest::newRow("trailing comma") << "12," << 2 << 1e9 << true << 12.0 << "";
+    QTest::newRow("point as decimal") << "12.5" << 2 << 1e9 << true << 0.0
+                                      << "use vírgula para separar os decimais, como em 12,5";
+    QTest::newRow("point as decimal, short") << "1.5" << 3 << 1e9 << true << 0.0
+                                             << "use vírgula para separar os decimais, como em 1,5";
+    QTest::newRow("too many decimals") << "1,2345" << 3 << 1e9 << true << 0.0
+                                       << "use no máximo 3 casas decimais, como em 1,234";
+    QTest::newRow("one decimal allowed") << "1,25" << 1 << 1e9 << true << 0.0
+                                         << "use no máximo 1 casa decimal, como em 1,2";
+    QTest::newRow("whole numbers only") << "3,5" << 0 << 1e9 << true << 0.0
+                                        << "digite um número inteiro, sem casas decimais";
+    QTest::newRow("letters") << "12a" << 2 << 1e9 << true << 0.0
+                             << "digite só algarismos, com vírgula antes dos decimais, como em 1.234,56";
+    QTest::newRow("letters, one decimal") << "km" << 1 << 1e9 << true << 0.0
+                                          << "digite só algarismos, com vírgula antes dos decimais, como em 1.234,5";
+    QTest::newRow("letters, whole numbers") << "x" << 0 << 1e9 << true << 0.0 << "digite só algarismos, como em 1.234";
+    QTest::newRow("points out of place") << "1.23,4" << 2 << 1e9 << true << 0.0
+                                         << "digite só algarismos, com vírgula antes dos decimais, como em 1.234,56";
+    QTest::newRow("empty") << "  " << 2 << 1e9 << true << 0.0 << "digite um número";
+    QTest::newRow("negative") << "-3" << 2 << 1e9 << true << 0.0 << "o valor não pode ser negativo";
+    QTest::newRow("minus zero is zero") << "-0" << 2 << 1e9 << true << 0.0 << "";
+    QTest::newRow("zero refused") << "0,000" << 3 << 1e9 << false << 0.0 << "digite um número maior que zero";
+    QTest::newRow("above the limit") << "123456789012" << 1 << 999999.0 << true << 0.0
+                                     << "o maior valor aceito é 999.999";
+    QTest::newRow("at the limit") << "999.999.999,99" << 2 << 999999999.99 << true << 999999999.99 << "";
+    QTest::newRow("a cent above") << "1.000.000.000" << 2 << 999999999.99 << true << 0.0
+                                  << "o maior valor aceito é 999.999.999,99";
+  }
+
+  void withoutThousandsPoints()
+  {
+    const fmt::RegraNumero quantidade{3, 999999999.999, false, false, false};
+    QCOMPARE(fmt::leNumero("1.000", quantidade).erro, "use vírgula para separar os decimais, como em 1,000");
+    QCOMPARE(fmt::leNumero("1,5", quantidade).valor, 1.5);
+    QCOMPARE(fmt::leNumero("dois", quantidade).erro, "digite só algarismos, com vírgula antes dos decimais, como em 1234,56");
+    QCOMPARE(fmt::leNumero("1234567890", quantidade).erro, "o maior valor aceito é 999.999.999,999");
+  }
+
+  void typedNumbers()
+  {
+    QFETCH(QString, texto);
+    QFETCH(int, casas);
+    QFETCH(double, maximo);
+    QFETCH(bool, zero);
+    QFETCH(double, valor);
+    QFETCH(QString, erro);
+    const fmt::NumeroLido lido = fmt::leNumero(texto, {casas, maximo, false, zero});
+    QCOMPARE(lido.erro, erro);
+    if (lido.ok())
+      QCOMPARE(lido.valor, valor);
   }
 };
 

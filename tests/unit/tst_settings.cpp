@@ -1,5 +1,6 @@
 #include "shell/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +9,21 @@ class TestSettings : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString path;
+    QTemporaryDir machine; // stands for /etc/xdg
+    QString machinePath() const { return machine.filePath("retaguarda/retaguarda.ini"); }
+
+    void writeMachine(const QByteArray& text, QFileDevice::Permissions perms = QFileDevice::ReadOwner
+                                                                                | QFileDevice::WriteOwner
+                                                                                | QFileDevice::ReadGroup
+                                                                                | QFileDevice::ReadOther)
+    {
+        QVERIFY(QDir().mkpath(machine.filePath("retaguarda")));
+        QFile f(machinePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        QVERIFY(f.setPermissions(perms));
+    }
 
     void write(QFileDevice::Permissions perms,
                const QByteArray& text = "[database]\nserver=db.local\nport=3307\ndatabase=loja\nuser=escritorio\n"
@@ -25,6 +41,9 @@ private Q_SLOTS:
     {
         path = dir.filePath("retaguarda.ini");
         qputenv("RETAGUARDA_CONFIG", path.toUtf8());
+        QFile::remove(path);
+        QFile::remove(machinePath());
+        qputenv("XDG_CONFIG_DIRS", (dir.filePath("vazio") + ":" + machine.path()).toUtf8());
         for (const char* v : {"RETAGUARDA_DB_SERVER", "RETAGUARDA_DB_PORT", "RETAGUARDA_DB_NAME", "RETAGUARDA_DB_USER",
                               "RETAGUARDA_DB_PASSWORD", "RETAGUARDA_DB_TIMEOUT", "RETAGUARDA_IMPRESSORA_TEXTO"})
             qunsetenv(v);
@@ -140,6 +159,98 @@ private Q_SLOTS:
         QCOMPARE(textPrinterSetting(), printer);
         qputenv("RETAGUARDA_IMPRESSORA_TEXTO", "OUTRA");
         QCOMPARE(textPrinterSetting(), "OUTRA");
+    }
+
+    // A workstation's file serves every clerk; each one's own file overrides it key by key.
+    void workstationFileUnderTheUsersOne_data()
+    {
+        QTest::addColumn<QByteArray>("user"); // empty: no user file
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("workstation's alone") << QByteArray() << "db.escritorio" << 3307 << "escritorio" << "";
+        QTest::newRow("user adds the password") << QByteArray("[database]\npassword=minha\n") << "db.escritorio"
+                                                << 3307 << "escritorio" << "minha";
+        QTest::newRow("user overrides one key") << QByteArray("[database]\nserver=outro\nuser=maria\n") << "outro"
+                                                << 3307 << "maria" << "";
+        QTest::newRow("an empty value still overrides") << QByteArray("[database]\nport=\n") << "db.escritorio"
+                                                        << 3306 << "escritorio" << "";
+    }
+    void workstationFileUnderTheUsersOne()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QString, server);
+        QFETCH(int, port);
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        writeMachine("[database]\nserver=db.escritorio\nport=3307\ndatabase=loja\nuser=escritorio\n");
+        if (!user.isEmpty())
+            write(QFileDevice::ReadOwner | QFileDevice::WriteOwner, user);
+        QStringList warnings;
+        const DbSettings s = loadSettings(&warnings);
+        QCOMPARE(s.server, server);
+        QCOMPARE(s.port, port);
+        QCOMPARE(s.database, "loja");
+        QCOMPARE(s.user, login);
+        QCOMPARE(s.password, password);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    void theFirstWorkstationFolderWins()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir().mkpath(other.filePath("retaguarda")));
+        QFile f(other.filePath("retaguarda/retaguarda.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[database]\nserver=primeiro\n");
+        f.close();
+        writeMachine("[database]\nserver=segundo\n");
+        qputenv("XDG_CONFIG_DIRS", (other.path() + ":" + machine.path()).toUtf8());
+        QStringList warnings;
+        QCOMPARE(loadSettings(&warnings).server, "primeiro");
+        QCOMPARE(systemSettingsPath(), other.filePath("retaguarda/retaguarda.ini"));
+    }
+
+    // Every clerk reads the workstation's file: that is fine until it holds a password anyone can
+    // read, or anyone but its owner can change it.
+    void workstationFileAccess_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("perms");
+        QTest::addColumn<bool>("warns");
+        const int owner = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray semSenha = "[database]\nserver=db\n";
+        const QByteArray comSenha = "[database]\nserver=db\npassword=segredo\n";
+        QTest::newRow("no password, anyone reads") << semSenha << (owner | int(QFileDevice::ReadGroup | QFileDevice::ReadOther)) << false;
+        QTest::newRow("password, group reads") << comSenha << (owner | int(QFileDevice::ReadGroup)) << false;
+        QTest::newRow("password, anyone reads") << comSenha << (owner | int(QFileDevice::ReadOther)) << true;
+        QTest::newRow("group can change it") << semSenha << (owner | int(QFileDevice::WriteGroup)) << true;
+    }
+    void workstationFileAccess()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, perms);
+        QFETCH(bool, warns);
+        writeMachine(text, QFileDevice::Permissions(perms));
+        QStringList warnings;
+        loadSettings(&warnings);
+        QCOMPARE(!warnings.isEmpty(), warns);
+        if (warns) {
+            QVERIFY(warnings.first().contains(machinePath()));
+            QVERIFY(!warnings.first().contains("segredo"));
+        }
+    }
+
+    void missingSettingNamesEveryFileRead()
+    {
+        writeMachine("[database]\nserver=db\n");
+        write(QFileDevice::ReadOwner | QFileDevice::WriteOwner, "[database]\nuser=maria\n");
+        QStringList warnings;
+        const QString falta = missingSettings(loadSettings(&warnings));
+        QVERIFY2(falta.contains("database") && !falta.contains("server (") && !falta.contains("user ("),
+                 qPrintable(falta));
+        QVERIFY2(falta.contains(machinePath()) && falta.contains(path), qPrintable(falta));
     }
 
     void defaultPathFollowsXdg()

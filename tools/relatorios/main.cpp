@@ -1,6 +1,7 @@
-// retaguarda-relatorios: the settlement's reports of one route written to a PDF or text file, without
-// a window, for month-end printing and archiving. Same database settings as the program
-// (shell/Settings.h), same route search and the same reports as the settlement window.
+// retaguarda-relatorios: the settlement's reports of one route, and what customers owe, written to a
+// PDF, text or spreadsheet file, without a window, for month-end printing and archiving. Same
+// database settings as the program (shell/Settings.h), same searches and the same reports as the
+// windows.
 
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
@@ -9,7 +10,11 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/Preview.h"
 #include "platform/report/TextRenderer.h"
+#include "platform/ui/Csv.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Prompt.h"
+#include "receivables/ContasReceber.h"
+#include "receivables/Relatorios.h"
 #include "settlement/Settlement.h"
 #include "settlement/reports/Contas.h"
 #include "settlement/reports/Fichas.h"
@@ -29,8 +34,10 @@
 namespace {
 
 const char* const ajuda = R"(Uso: retaguarda-relatorios --rota ROTA --relatorio RELATÓRIO --usuario NOME [opções]
+     retaguarda-relatorios --relatorio receber|roteiro [--vendedor VENDEDOR] [--rota ROTA] --usuario NOME [opções]
 
-Grava um relatório da prestação de contas de uma rota em PDF ou texto, sem abrir janela.
+Grava um relatório da prestação de contas de uma rota, ou das contas a receber, em PDF, texto
+ou planilha, sem abrir janela.
 O banco de dados é o do programa: o arquivo de configuração e as variáveis RETAGUARDA_CONFIG,
 RETAGUARDA_DB_SERVER, RETAGUARDA_DB_PORT, RETAGUARDA_DB_NAME, RETAGUARDA_DB_USER e
 RETAGUARDA_DB_PASSWORD (veja o README).
@@ -41,30 +48,40 @@ Relatórios:
   cobrancas   "Cobranças": as cobranças da rota e o resumo por forma de pagamento
   despesas    "Despesas": as despesas da rota e o resumo por tipo
   prestacao   "Prestaçao de Contas": os resumos de despesas e de cobranças
+  receber     "Contas a Receber": as fichas em aberto de todos, de um vendedor ou de uma rota
+  roteiro     "Roteiro de Cobrança": as fichas em aberto de um vendedor ou de uma rota, por
+              cidade, bairro e rua
 
 Opções:
   --rota ROTA           número da rota (o código mostrado na prestação de contas)
+  --vendedor VENDEDOR   código ou nome do vendedor, só para receber e roteiro
   --relatorio NOME      um dos relatórios acima
   --usuario NOME        nome impresso após "IMPRESSO POR: "
   --ficha NÚMERO        número da ficha, só para o relatório ficha
-  --formato pdf|texto   formato do arquivo (padrão: pdf)
+  --formato pdf|texto|csv  formato do arquivo (padrão: pdf); csv só para receber e roteiro
   --saida ARQUIVO       arquivo a gravar; sem esta opção, ou com "-", a saída padrão
   -h, --help            mostra esta ajuda
 
-Código de saída: 0 relatório gravado; 1 nada a imprimir, rota ou ficha inexistente, erro do banco
-de dados ou da gravação; 2 argumentos inválidos.
+Código de saída: 0 relatório gravado; 1 nada a imprimir, rota, vendedor ou ficha inexistente, erro
+do banco de dados ou da gravação; 2 argumentos inválidos.
 )";
 
-const QStringList nomesDosRelatorios = {"fichas", "ficha", "cobrancas", "despesas", "prestacao"};
+const QStringList nomesDosRelatorios = {"fichas", "ficha", "cobrancas", "despesas", "prestacao", "receber", "roteiro"};
+
+enum class Formato { Pdf, Texto, Csv };
 
 struct Pedido {
     bool ajuda = false;
     qint64 rota = 0;
+    QString vendedor;
     QString relatorio;
     QString usuario;
     QString ficha;
-    bool pdf = true;
+    Formato formato = Formato::Pdf;
     QString saida = QStringLiteral("-");
+
+    // What customers owe rather than a route's settlement.
+    bool receber() const { return relatorio == QStringLiteral("receber") || relatorio == QStringLiteral("roteiro"); }
 };
 
 // Thrown with the message that ends the run.
@@ -112,7 +129,7 @@ Pedido leArgumentos(const QStringList& args)
         } else {
             throw argumentoInvalido(QStringLiteral("falta o valor de %1").arg(nome));
         }
-        static const QStringList opcoes = {"--rota", "--relatorio", "--usuario", "--ficha", "--formato", "--saida"};
+        static const QStringList opcoes = {"--rota", "--vendedor", "--relatorio", "--usuario", "--ficha", "--formato", "--saida"};
         if (!opcoes.contains(nome))
             throw argumentoInvalido(QStringLiteral("opção desconhecida: %1").arg(nome));
         if (valores.contains(nome))
@@ -121,13 +138,17 @@ Pedido leArgumentos(const QStringList& args)
     }
 
     Pedido p;
+    p.relatorio = valores.value(QStringLiteral("--relatorio"));
+    p.vendedor = valores.value(QStringLiteral("--vendedor")).trimmed();
     bool numero = false;
     p.rota = valores.value(QStringLiteral("--rota")).toLongLong(&numero);
-    if (!numero || p.rota <= 0)
+    // what customers owe may be of everyone; a settlement is always of one route
+    if (p.receber() && !valores.contains(QStringLiteral("--rota")))
+        numero = true;
+    if (!numero || p.rota < 0 || (p.rota == 0 && !p.receber()))
         throw argumentoInvalido(valores.contains(QStringLiteral("--rota"))
                                     ? QStringLiteral("rota inválida: %1").arg(valores.value(QStringLiteral("--rota")))
                                     : QStringLiteral("indique a rota com --rota"));
-    p.relatorio = valores.value(QStringLiteral("--relatorio"));
     if (!nomesDosRelatorios.contains(p.relatorio))
         throw argumentoInvalido(p.relatorio.isEmpty()
                                     ? QStringLiteral("indique o relatório com --relatorio")
@@ -141,10 +162,23 @@ Pedido leArgumentos(const QStringList& args)
         throw argumentoInvalido(QStringLiteral("indique a ficha com --ficha"));
     if (p.relatorio != QStringLiteral("ficha") && valores.contains(QStringLiteral("--ficha")))
         throw argumentoInvalido(QStringLiteral("--ficha só vale para o relatório ficha"));
+    if (!p.receber() && valores.contains(QStringLiteral("--vendedor")))
+        throw argumentoInvalido(QStringLiteral("--vendedor só vale para os relatórios receber e roteiro"));
+    if (valores.contains(QStringLiteral("--vendedor")) && p.vendedor.isEmpty())
+        throw argumentoInvalido(QStringLiteral("indique o código ou o nome do vendedor em --vendedor"));
+    if (p.relatorio == QStringLiteral("roteiro") && p.vendedor.isEmpty() && p.rota == 0)
+        throw argumentoInvalido(QStringLiteral("indique o vendedor com --vendedor ou a rota com --rota"));
     const QString formato = valores.value(QStringLiteral("--formato"), QStringLiteral("pdf"));
-    if (formato != QStringLiteral("pdf") && formato != QStringLiteral("texto"))
-        throw argumentoInvalido(QStringLiteral("formato desconhecido: %1 (use pdf ou texto)").arg(formato));
-    p.pdf = formato == QStringLiteral("pdf");
+    if (formato == QStringLiteral("pdf"))
+        p.formato = Formato::Pdf;
+    else if (formato == QStringLiteral("texto"))
+        p.formato = Formato::Texto;
+    else if (formato == QStringLiteral("csv") && p.receber())
+        p.formato = Formato::Csv;
+    else if (formato == QStringLiteral("csv"))
+        throw argumentoInvalido(QStringLiteral("o formato csv só vale para os relatórios receber e roteiro"));
+    else
+        throw argumentoInvalido(QStringLiteral("formato desconhecido: %1 (use pdf, texto ou csv)").arg(formato));
     p.saida = valores.value(QStringLiteral("--saida"), QStringLiteral("-"));
     if (p.saida.isEmpty())
         throw argumentoInvalido(QStringLiteral("indique o arquivo de --saida"));
@@ -169,10 +203,9 @@ void localizaFicha(db::Query& qryPedidos, const Pedido& p)
     throw Falha{QStringLiteral("ficha %1 não encontrada na rota %2").arg(p.ficha).arg(p.rota), 1};
 }
 
-// The closed report to the output; a file is replaced only once it is written whole.
-void grava(const report::Report& r, const Pedido& p)
+// The output written by `escreveEm`; a file is replaced only once it is written whole.
+void grava(const Pedido& p, const std::function<bool(QIODevice&)>& escreveEm)
 {
-    const auto escreveEm = [&](QIODevice& d) { return p.pdf ? report::savePdf(r, d) : report::saveText(r, d); };
     if (p.saida == QStringLiteral("-")) {
         QFile saida;
         if (saida.open(stdout, QIODevice::WriteOnly) && escreveEm(saida) && saida.flush())
@@ -182,6 +215,15 @@ void grava(const report::Report& r, const Pedido& p)
     QSaveFile saida(p.saida);
     if (!(saida.open(QIODevice::WriteOnly) && escreveEm(saida) && saida.commit()))
         throw Falha{QStringLiteral("não foi possível gravar %1: %2").arg(p.saida, saida.errorString()), 1};
+}
+
+// A closed report goes to the output rather than to a preview; `gravado` says it went.
+void gravaAoFechar(const Pedido& p, bool& gravado)
+{
+    report::Preview::setHandler([&p, &gravado](const report::Report& r) {
+        grava(p, [&](QIODevice& d) { return p.formato == Formato::Pdf ? report::savePdf(r, d) : report::saveText(r, d); });
+        gravado = true;
+    });
 }
 
 // Produces the report asked for; false when there was nothing to print.
@@ -194,10 +236,7 @@ bool imprime(Settlement& s, const Pedido& p)
     const relatorios::Cabecalho c{s.qryLista->asString(QStringLiteral("vendedor")), p.usuario,
                                   relogio::agora()};
     bool gravado = false;
-    report::Preview::setHandler([&](const report::Report& r) {
-        grava(r, p);
-        gravado = true;
-    });
+    gravaAoFechar(p, gravado);
     if (p.relatorio == QStringLiteral("fichas")) {
         relatorios::RelacaoDeFichas(*s.qryPedidos, c, {}, nullptr);
     } else if (p.relatorio == QStringLiteral("ficha")) {
@@ -214,6 +253,66 @@ bool imprime(Settlement& s, const Pedido& p)
     return gravado;
 }
 
+// The seller of --vendedor, by code or by name: id and name.
+std::pair<qint64, QString> achaVendedor(const QString& vendedor)
+{
+    db::Query q;
+    q.sql << "select id, nome from usuarios where id=:id or nome=:nome order by id limit 1";
+    bool numero = false;
+    const qint64 id = vendedor.toLongLong(&numero);
+    q.param(QStringLiteral("id")) = numero ? id : -1;
+    q.param(QStringLiteral("nome")) = vendedor;
+    q.open();
+    if (q.isEmpty())
+        throw Falha{QStringLiteral("vendedor %1 não encontrado").arg(vendedor), 1};
+    return {q.asInt(QStringLiteral("id")), q.asString(QStringLiteral("nome"))};
+}
+
+// What customers owe, as the receivables window lists and prints it; false when nothing is owed.
+bool imprimeReceber(const Pedido& p)
+{
+    receber::Filtro f;
+    QStringList quem;
+    if (!p.vendedor.isEmpty()) {
+        const auto [id, nome] = achaVendedor(p.vendedor);
+        f.vendedor = id;
+        quem << QStringLiteral("VENDEDOR: ") + nome;
+    }
+    if (p.rota > 0) {
+        db::Query rota;
+        rota.sql << "select CONCAT(rotas.rota,' - ', usuarios.nome) vendedor from rotas, usuarios"
+                 << "where rotas.idRef = usuarios.id and rotas.id=" + QString::number(p.rota);
+        rota.open();
+        if (rota.isEmpty())
+            throw Falha{QStringLiteral("rota %1 não encontrada").arg(p.rota), 1};
+        f.rota = p.rota;
+        quem << QStringLiteral("ROTA: ") + rota.asString(QStringLiteral("vendedor"));
+    }
+    const bool roteiro = p.relatorio == QStringLiteral("roteiro");
+    receber::ContasReceber contas;
+    contas.Pesquisar(f, roteiro ? receber::Ordem::PorRua : receber::Ordem::PorCliente);
+    if (p.formato == Formato::Csv) {
+        if (contas.qryAbertas->isEmpty()) {
+            escreve(stderr, QStringLiteral("Não há fichas a receber.\n"));
+            return false;
+        }
+        ui::DBGrid grade;
+        grade.setDataset(contas.qryAbertas);
+        grade.setColumns(receber::colunasAbertas());
+        grava(p, [&](QIODevice& d) { return d.write("\xEF\xBB\xBF") == 3 && d.write(ui::csv(grade).toUtf8()) >= 0; });
+        return true;
+    }
+    bool gravado = false;
+    gravaAoFechar(p, gravado);
+    const relatorios::Cabecalho c{quem.isEmpty() ? QStringLiteral("TODOS OS VENDEDORES") : quem.join(QStringLiteral("  ")),
+                                  p.usuario, relogio::agora()};
+    if (roteiro)
+        receber::Roteiro(*contas.qryAbertas, c, nullptr);
+    else
+        receber::RelacaoContas(contas, c, nullptr);
+    return gravado;
+}
+
 int executa(const QStringList& args)
 {
     const Pedido p = leArgumentos(args);
@@ -227,6 +326,8 @@ int executa(const QStringList& args)
     const DbSettings configuracao = loadSettings(&avisos);
     for (const QString& aviso : avisos)
         escreve(stderr, aviso + QLatin1Char('\n'));
+    if (const QString falta = missingSettings(configuracao); !falta.isEmpty())
+        throw Falha{falta, 1};
     try {
         DataModule1 = new TDataModule1(configuracao);
     } catch (const db::DbError& e) {
@@ -241,7 +342,7 @@ int executa(const QStringList& args)
         return ui::Answer::Ok;
     });
     Settlement s;
-    const bool impresso = imprime(s, p);
+    const bool impresso = p.receber() ? imprimeReceber(p) : imprime(s, p);
     confereSaidaPadrao();
     return impresso ? 0 : 1;
 }

@@ -2,12 +2,14 @@
 
 #include "platform/db/DbError.h"
 #include "platform/format/Format.h"
+#include "platform/format/Numero.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace db {
@@ -16,12 +18,12 @@ QVariant valueFromText(const QString& text, FieldKind kind)
 {
     if (text.trimmed().isEmpty() && kind != FieldKind::Text)
         return QVariant();
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     bool ok = false;
     switch (kind) {
     case FieldKind::Float: {
-        const double v = br.toDouble(text.trimmed(), &ok);
-        return ok ? QVariant(v) : QVariant(text);
+        // as typed in Brazil, sign and decimals free: a point is only a thousands point
+        const fmt::NumeroLido lido = fmt::leNumero(text, {99, std::numeric_limits<double>::max(), true, true});
+        return lido.ok() ? QVariant(lido.valor) : QVariant(text);
     }
     case FieldKind::Integer: {
         const qlonglong v = text.trimmed().toLongLong(&ok);

@@ -59,7 +59,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (m_editable && index.isValid() && !m_columns.at(index.column()).readOnly)
+    if (m_editable && index.isValid() && !m_columns.at(index.column()).readOnly && !(m_rowLock && m_rowLock(index.row())))
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <functional>
 
 namespace db {
 
@@ -27,6 +28,8 @@ public:
     Dataset* dataset() const { return m_ds; }
     void setColumns(QVector<Column> columns);
     void setEditable(bool on) { m_editable = on; }
+    // Rows for which `travada` is true are never typed into.
+    void setRowLock(std::function<bool(int row)> travada) { m_rowLock = std::move(travada); }
     const QVector<Column>& columns() const { return m_columns; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +46,7 @@ private:
     quint64 m_generation = 0;
     int m_rows = 0;
     bool m_editable = false;
+    std::function<bool(int)> m_rowLock;
 };
 
 } // namespace db

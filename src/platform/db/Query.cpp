@@ -81,6 +81,8 @@ QString literalOf(const QVariant& v)
     }
 }
 
+QString rowDeleted() { return QStringLiteral("Este registro foi excluído por outro usuário."); }
+
 } // namespace
 
 Query::Query(QObject* parent, const QString& connectionName)
@@ -183,6 +185,15 @@ void Query::execSql()
     m_lastInsertId = q.lastInsertId();
 }
 
+void Query::execDelete(const std::function<void()>& atualiza)
+{
+    execSql();
+    const bool apagou = m_rowsAffected > 0;
+    atualiza();
+    if (!apagou)
+        throw DbError(rowDeleted());
+}
+
 void Query::refresh()
 {
     const int keep = recNo();
@@ -207,8 +218,6 @@ bool sameValue(const QVariant& a, const QVariant& b)
         return true;
     return a.toString() == b.toString();
 }
-
-QString rowDeleted() { return QStringLiteral("Este registro foi excluído por outro usuário."); }
 
 } // namespace
 

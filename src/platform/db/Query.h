@@ -3,6 +3,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <functional>
 
 class QSqlQuery;
 
@@ -24,6 +25,10 @@ public:
 
     void open();
     void execSql();
+    // Runs a statement that deletes the row the user picked, then `atualiza` (what the window shows,
+    // read again). A statement that deleted nothing found the row already gone: another clerk deleted
+    // it; that ends, after `atualiza`, in DbError "Este registro foi excluído por outro usuário.".
+    void execDelete(const std::function<void()>& atualiza);
     void refresh();
     void close();
 

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Prompt.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -96,6 +97,12 @@ void DBGrid::setEditable(bool on, bool upperCase)
     setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     setEditTriggers(on ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                        : QAbstractItemView::NoEditTriggers);
+}
+
+void DBGrid::setRowLock(std::function<QString(int row)> motivo)
+{
+    m_motivo = std::move(motivo);
+    m_model.setRowLock([this](int row) { return !m_motivo(row).isEmpty(); });
 }
 
 void DBGrid::writeCell(const QModelIndex& cell, const QString& text)
@@ -212,6 +219,14 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
         Q_EMIT activated();
         e->accept();
         return;
+    }
+    const bool digitaNaCelula = e->key() == Qt::Key_F2 || (!e->text().isEmpty() && e->text().at(0).isPrint());
+    if (m_motivo && digitaNaCelula && editTriggers() != NoEditTriggers && currentIndex().isValid()) {
+        if (const QString motivo = m_motivo(currentIndex().row()); !motivo.isEmpty()) {
+            Prompt::warning(motivo);
+            e->accept();
+            return;
+        }
     }
     QTableView::keyPressEvent(e);
 }

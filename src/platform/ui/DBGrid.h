@@ -2,6 +2,7 @@
 #include "platform/db/DatasetModel.h"
 
 #include <QTableView>
+#include <functional>
 
 class QMenu;
 
@@ -28,6 +29,9 @@ public:
     void setSortOnTitleClick(bool on) { m_sortOnTitle = on; }
     void setEditable(bool on, bool upperCase = false);
     bool upperCaseEditing() const { return m_upperCase; }
+    // In an editable grid, a row for which `motivo` gives a text is not typed into: a key on it
+    // shows that text instead (a warning).
+    void setRowLock(std::function<QString(int row)> motivo);
     // Writes what was typed into a cell to the dataset's row; errors show in the error box.
     void writeCell(const QModelIndex& cell, const QString& text);
 
@@ -50,6 +54,7 @@ private:
     QString m_fitted; // what the widths were last fitted to: the rows' load and the columns' formats
     QMenu* m_menu = nullptr;
     bool m_upperCase = false;
+    std::function<QString(int)> m_motivo;
 };
 
 } // namespace ui

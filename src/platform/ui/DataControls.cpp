@@ -5,6 +5,9 @@
 
 #include <QScopedValueRollback>
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
@@ -52,12 +55,19 @@ void FieldLink::write(const QVariant& v)
 {
     if (!bound())
         return;
+    const db::FieldKind kind = m_ds->fieldDef(m_ds->fieldIndex(m_field)).kind;
+    writeAsIs(v.typeId() == QMetaType::QString ? db::valueFromText(v.toString(), kind) : v);
+}
+
+void FieldLink::writeAsIs(const QVariant& v)
+{
+    if (!bound())
+        return;
     m_writing = true;
     guarded([&] {
         if (!m_ds->editing())
             m_ds->edit();
-        const db::FieldKind kind = m_ds->fieldDef(m_ds->fieldIndex(m_field)).kind;
-        m_ds->setValue(m_field, v.typeId() == QMetaType::QString ? db::valueFromText(v.toString(), kind) : v);
+        m_ds->setValue(m_field, v);
     });
     m_writing = false;
 }
@@ -81,6 +91,8 @@ void DBEdit::show()
     if (const int longest = m_link.maxLength(); longest > 0 && inputMask().isEmpty())
         setMaxLength(longest);
     setText(editing && !regional ? v.toString() : m_link.displayText());
+    if (hasFocus())
+        cursorNoPrimeiroVazio(this); // a masked edit emptied under the clerk's hands
 }
 
 void upperCaseNow(QLineEdit* edit)
@@ -98,6 +110,19 @@ void upperCaseWhileTyping(QLineEdit* edit)
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { upperCaseNow(edit); });
 }
 
+void cursorNoPrimeiroVazio(QLineEdit* edit)
+{
+    const QString mascara = edit->inputMask();
+    if (mascara.isEmpty() || edit->hasSelectedText())
+        return;
+    // the mask is given back with its blank character after the last ';'
+    const int ponto = int(mascara.lastIndexOf(QLatin1Char(';')));
+    const QChar vazio = ponto >= 0 && ponto + 1 < mascara.size() ? mascara.at(ponto + 1) : QLatin1Char(' ');
+    const int primeiro = int(edit->displayText().indexOf(vazio));
+    if (primeiro >= 0 && edit->cursorPosition() > primeiro)
+        edit->setCursorPosition(primeiro);
+}
+
 void DBEdit::typed()
 {
     if (m_upper)
@@ -105,7 +130,12 @@ void DBEdit::typed()
     // a masked edit left without a digit or letter holds only the mask's literals: nothing typed
     const QString t = text();
     const bool semTexto = !inputMask().isEmpty() && std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); });
-    m_link.write(semTexto ? QString() : t);
+    if (semTexto || !m_regra) {
+        m_link.write(semTexto ? QString() : t);
+        return;
+    }
+    const fmt::NumeroLido lido = fmt::leNumero(t, *m_regra);
+    m_link.writeAsIs(t.trimmed().isEmpty() ? QVariant() : lido.ok() ? QVariant(lido.valor) : QVariant(t));
 }
 
 // --- DBMemo
@@ -169,6 +199,49 @@ void DBLookupComboBox::setListSource(db::Dataset* list, const QString& keyField,
     reload();
 }
 
+void DBLookupComboBox::setDropDownFields(const QStringList& fields)
+{
+    m_dropDownFields = fields;
+    auto* lista = new QTreeView;
+    lista->setRootIsDecorated(false);
+    lista->setItemsExpandable(false);
+    lista->setHeaderHidden(true);
+    lista->setAllColumnsShowFocus(true);
+    lista->setUniformRowHeights(true);
+    setView(lista);
+    m_generation = ~0ull;
+    reload();
+}
+
+// The other columns of the drop-down, beside the list field (column 0, which the box shows), put
+// in the order asked for.
+void DBLookupComboBox::fillDropDownColumns()
+{
+    auto* modelo = qobject_cast<QStandardItemModel*>(model());
+    auto* lista = qobject_cast<QTreeView*>(view());
+    if (m_dropDownFields.isEmpty() || !modelo || !lista)
+        return;
+    QStringList outros = m_dropDownFields;
+    outros.removeAll(m_listField);
+    modelo->setColumnCount(1 + int(outros.size()));
+    for (int c = 0; c < outros.size(); ++c) {
+        const int f = m_list->fieldIndex(outros.at(c));
+        for (int r = 0; f >= 0 && r < m_list->recordCount() && r < modelo->rowCount(); ++r)
+            modelo->setItem(r, c + 1, new QStandardItem(m_list->displayText(r, f)));
+    }
+    QHeaderView* titulos = lista->header();
+    for (int visual = 0; visual < m_dropDownFields.size(); ++visual) {
+        const int logico = m_dropDownFields.at(visual) == m_listField ? 0 : int(outros.indexOf(m_dropDownFields.at(visual))) + 1;
+        titulos->moveSection(titulos->visualIndex(logico), visual);
+    }
+    int largura = 0;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        lista->resizeColumnToContents(c);
+        largura += lista->columnWidth(c) + 8;
+    }
+    lista->setMinimumWidth(largura);
+}
+
 void DBLookupComboBox::reload()
 {
     if (!m_list || m_list->generation() == m_generation)
@@ -182,6 +255,7 @@ void DBLookupComboBox::reload()
         const int l = m_list->fieldIndex(m_listField);
         for (int r = 0; k >= 0 && l >= 0 && r < m_list->recordCount(); ++r)
             addItem(m_list->displayText(r, l), m_list->value(r, k));
+        fillDropDownColumns();
     }
     m_showing = false;
     setKeyValue(keep);

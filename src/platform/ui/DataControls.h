@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Dataset.h"
+#include "platform/format/Numero.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -24,7 +26,10 @@ public:
     QVariant value() const;
     QString displayText() const;
     int maxLength() const; // of the field where it is stored; 0 when unlimited
-    void write(const QVariant& v); // errors show in the error box
+    // Text is read as the field's kind of value; errors show in the error box.
+    void write(const QVariant& v);
+    // The value as it is, text too (typed text that is no number, kept for the window to refuse).
+    void writeAsIs(const QVariant& v);
 
 private:
     QPointer<db::Dataset> m_ds;
@@ -38,18 +43,26 @@ void upperCaseNow(QLineEdit* edit);
 // ...or everything typed into it from now on.
 void upperCaseWhileTyping(QLineEdit* edit);
 
+// In an edit with an input mask (CPF, telephone, date), puts the cursor on the first position
+// still empty when it stands beyond it, where the digits typed would be dropped.
+void cursorNoPrimeiroVazio(QLineEdit* edit);
+
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
     void setDataField(db::Dataset* ds, const QString& field) { m_link.bind(ds, field); }
     void setUpperCase(bool on) { m_upper = on; }
+    // A number field typed under `regra`: what it refuses stays as text in the field, so the
+    // window's check says what is wrong (fmt::leNumero) instead of storing another number.
+    void setRegraNumero(const fmt::RegraNumero& regra) { m_regra = regra; }
 
 private:
     void show();
     void typed();
     FieldLink m_link;
     bool m_upper = false;
+    std::optional<fmt::RegraNumero> m_regra;
 };
 
 class DBMemo : public QPlainTextEdit {
@@ -96,6 +109,9 @@ class DBLookupComboBox : public QComboBox {
 public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);
     void setListSource(db::Dataset* list, const QString& keyField, const QString& listField);
+    // The columns of the drop-down list, in order (the list field among them); the box still
+    // shows the list field alone, and typing still finds by it.
+    void setDropDownFields(const QStringList& fields);
     void setDataField(db::Dataset* ds, const QString& field) { m_link.bind(ds, field); }
     QVariant keyValue() const;
     void setKeyValue(const QVariant& key);
@@ -110,6 +126,7 @@ protected:
 
 private:
     void reload();
+    void fillDropDownColumns();
     void show();
     void chosen(int index);
     void raiseCloseUp();
@@ -117,6 +134,7 @@ private:
     QPointer<db::Dataset> m_list;
     QString m_keyField;
     QString m_listField;
+    QStringList m_dropDownFields;
     quint64 m_generation = ~0ull;
     FieldLink m_link;
     bool m_showing = false;

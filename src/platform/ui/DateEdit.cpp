@@ -30,7 +30,7 @@ void DateEdit::setDate(const QDate& d)
     setText(d.toString(formato));
 }
 
-void DateEdit::abreCalendario()
+QCalendarWidget* DateEdit::calendarWidget()
 {
     if (!m_calendario) {
         m_calendario = new QCalendarWidget(this);
@@ -43,6 +43,12 @@ void DateEdit::abreCalendario()
         });
         connect(m_calendario, &QCalendarWidget::activated, m_calendario, &QCalendarWidget::clicked);
     }
+    return m_calendario;
+}
+
+void DateEdit::abreCalendario()
+{
+    calendarWidget();
     m_calendario->setSelectedDate(date().isValid() ? date() : relogio::hoje());
     m_calendario->move(mapToGlobal(QPoint(0, height())));
     m_calendario->show();

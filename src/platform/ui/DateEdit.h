@@ -16,6 +16,8 @@ public:
     QDate date() const; // invalid when the text is not a real date
     void setDate(const QDate& d);
     bool calendarPopup() const { return true; }
+    // The drop-down calendar, made on first use.
+    QCalendarWidget* calendarWidget();
 
 private:
     void abreCalendario();
