@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "platform/db/DbError.h"
+#include "platform/report/TextPrinter.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Settings.h"
 #include "shell/uDados.h"
@@ -23,6 +24,7 @@ int runRetaguarda()
         ui::Prompt::error(falta);
         return 1;
     }
+    report::setTextPrinter(textPrinterSetting());
     try {
         DataModule1 = new TDataModule1(settings);
     } catch (const db::DbError& e) {

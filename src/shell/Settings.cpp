@@ -19,9 +19,9 @@ void semCoreDump()
 
 QString env(const char* name) { return qEnvironmentVariable(name); }
 
-// The keys of group [database] with their values as plain text: QSettings would read a value with
+// The keys of group [`name`] with their values as plain text: QSettings would read a value with
 // a comma as a list and cut one at a semicolon, and a password may hold both.
-QHash<QString, QString> databaseGroup(const QString& path)
+QHash<QString, QString> group(const QString& path, const QString& name)
 {
     QHash<QString, QString> keys;
     QFile f(path);
@@ -33,7 +33,7 @@ QHash<QString, QString> databaseGroup(const QString& path)
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inGroup = line.mid(1, line.size() - 2).trimmed().compare(QStringLiteral("database"), Qt::CaseInsensitive) == 0;
+            inGroup = line.mid(1, line.size() - 2).trimmed().compare(name, Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -112,7 +112,7 @@ DbSettings loadSettings(QStringList* warnings)
     QHash<QString, QString> ini;
     const QString system = systemSettingsPath();
     for (const QString& path : settingsFiles()) {
-        const QHash<QString, QString> keys = databaseGroup(path);
+        const QHash<QString, QString> keys = group(path, QStringLiteral("database"));
         const bool shared = path == system && path != settingsPath();
         warnAboutAccess(path, shared, !keys.value(QStringLiteral("password")).isEmpty() || !shared, warnings);
         ini.insert(keys);
@@ -163,4 +163,11 @@ QString missingSettings(const DbSettings& s)
     if (files.size() == 1)
         return falta + QStringLiteral(" no grupo [database] do arquivo %1.").arg(files.first());
     return falta + QStringLiteral(" no grupo [database] dos arquivos %1.").arg(files.join(QStringLiteral(" e ")));
+}
+
+QString textPrinterSetting()
+{
+    if (qEnvironmentVariableIsSet("RETAGUARDA_IMPRESSORA_TEXTO"))
+        return env("RETAGUARDA_IMPRESSORA_TEXTO").trimmed();
+    return group(settingsPath(), QStringLiteral("impressao")).value(QStringLiteral("texto"));
 }

@@ -35,3 +35,7 @@ DbSettings loadSettings(QStringList* warnings);
 // server, database and user (the password may be empty), with where the file is or that it is missing.
 // Empty when nothing is missing.
 QString missingSettings(const DbSettings& s);
+
+// The text printer (dot-matrix, ESC/P) that reports may print on: key `texto` of group [impressao], a
+// CUPS queue name or a device file path; RETAGUARDA_IMPRESSORA_TEXTO overrides it. Empty: none.
+QString textPrinterSetting();

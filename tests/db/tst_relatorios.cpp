@@ -12,6 +12,8 @@
 #include "settlement/reports/Contas.h"
 #include "settlement/reports/Fichas.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -687,6 +689,78 @@ private Q_SLOTS:
             QVERIFY2(texto->bold == l.negrito, qPrintable(caso + QStringLiteral(": bold")));
             QVERIFY2(texto->pitch == l.cpi, qPrintable(caso + QStringLiteral(": pitch %1").arg(texto->pitch)));
         }
+    }
+
+    // On the demo's richest route (long expense types and details, long names and addresses), no
+    // text runs into the next one on its line: not on paper, where the preview, the PDF and the text
+    // printer draw, and not in the text file, where every text shows whole.
+    void nothingOverlapsOnTheDemoRoute_data()
+    {
+        QTest::addColumn<QString>("relatorio");
+        for (const char* r : {"fichas", "ficha", "cobrancas", "despesas", "prestacao"})
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+    void nothingOverlapsOnTheDemoRoute()
+    {
+        QFETCH(QString, relatorio);
+        testdb::freshDatabase();
+        const QDir demo(testdb::sourcePath(QStringLiteral("db/demo")));
+        for (const QString& arquivo : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            if (arquivo == QStringLiteral("99_datas.sql")) // moves the dates only, through a procedure
+                continue;
+            QFile f(demo.filePath(arquivo));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            testdb::exec(QString::fromUtf8(f.readAll()));
+        }
+        imprime(relatorio, 16);
+        QCOMPARE(m_impressos.size(), 1);
+        const report::Report& r = m_impressos.first();
+        const QStringList textos = report::pageTexts(r);
+        for (int p = 0; p < r.pages().size(); ++p) {
+            const report::Page& pagina = r.pages().at(p);
+            const QList<double> inicios = r.placedStarts(p);
+            const QStringList linhasDoTexto = textos.at(p).split(QLatin1Char('\n'));
+            for (int l = 1; l <= r.settings().linesPerPage; ++l) {
+                struct Trecho {
+                    double de, ate;
+                    QString texto;
+                };
+                QList<Trecho> naLinha;
+                for (qsizetype i = 0; i < pagina.size(); ++i) {
+                    const report::Text& t = pagina.at(i);
+                    const QString visivel = t.text.trimmed();
+                    if (t.line != l || visivel.isEmpty())
+                        continue;
+                    const double largura = double(r.settings().pitch) / t.pitch;
+                    const double de = inicios.at(i) + t.text.indexOf(visivel) * largura;
+                    naLinha.append({de, de + visivel.size() * largura, visivel});
+                    QVERIFY2(linhasDoTexto.at(l - 1).contains(visivel),
+                             qPrintable(QStringLiteral("page %1 line %2 text: %3").arg(p + 1).arg(l).arg(linhasDoTexto.at(l - 1))));
+                }
+                std::sort(naLinha.begin(), naLinha.end(), [](const Trecho& a, const Trecho& b) { return a.de < b.de; });
+                for (qsizetype k = 0; k < naLinha.size(); ++k) {
+                    const QString antes = k == 0 ? QString() : naLinha.at(k - 1).texto;
+                    const QString caso = QStringLiteral("page %1 line %2: \"%3\"").arg(p + 1).arg(l).arg(naLinha.at(k).texto);
+                    QVERIFY2(naLinha.at(k).ate <= r.settings().columns + 1 + 1e-6, qPrintable(caso + QStringLiteral(" past the edge")));
+                    QVERIFY2(k == 0 || naLinha.at(k).de >= naLinha.at(k - 1).ate - 1e-6,
+                             qPrintable(caso + QStringLiteral(" over \"") + antes + QLatin1Char('"')));
+                }
+            }
+        }
+    }
+
+    // A single sheet saved as PDF or text is proposed under its own number: two sheets of one day do
+    // not get one name.
+    void fichaFileNameHasTheSheetNumber()
+    {
+        Settlement s;
+        pesquisa(s, 1);
+        s.qryPedidos->moveTo(0);
+        relatorios::Ficha(*s.qryPedidos, cabecalho(s), nullptr);
+        QCOMPARE(m_impressos.first().settings().fileName, QStringLiteral("Ficha 07 - ROTA SUL - JOÃO VENDEDOR - 2024-03-08"));
+        relatorios::RelacaoDeFichas(*s.qryPedidos, cabecalho(s), {}, nullptr);
+        QCOMPARE(m_impressos.last().settings().fileName,
+                 QStringLiteral("Relação de Fichas - ROTA SUL - JOÃO VENDEDOR - 2024-03-08"));
     }
 
     // The PDF holds the lines the page model has, where it has them.

@@ -7,11 +7,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -221,6 +223,27 @@ inline void digitaData(QDateEdit* edit, const QDate& data)
         QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClicks(edit, data.toString(QStringLiteral("ddMMyyyy")));
     }
+}
+
+// Answers the open dialog that the next action opens: goes to the folder of `caminho` when it shows
+// another, types the file's name and presses Enter.
+inline void respondeAoAbrir(const QString& caminho)
+{
+    naJanela<QFileDialog>([caminho](QFileDialog& dialogo) {
+        auto* nome = dialogo.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nome)
+            return;
+        const QFileInfo arquivo(caminho);
+        nome->setFocus();
+        if (dialogo.directory() != arquivo.dir()) {
+            teclas(nome, arquivo.absolutePath() + QLatin1Char('/'));
+            QTest::keyClick(nome, Qt::Key_Return);
+        }
+        teclas(nome, arquivo.fileName());
+        if (QCompleter* c = nome->completer(); c && c->popup()->isVisible())
+            QTest::keyClick(c->popup(), Qt::Key_Escape);
+        QTest::keyClick(&dialogo, Qt::Key_Return);
+    });
 }
 
 // The ways a clerk leaves an edit, as rows of a table of cases (column "saida"): Enter, Tab, a

@@ -219,6 +219,44 @@ private slots:
     QVERIFY(line.startsWith(textos.at(0)));
   }
 
+  // On paper a text keeps its place unless its visible characters would cover an earlier text of its
+  // line: then it moves right, one of its own characters past it. A line that would then run past the
+  // last column moves left, a space apart; leading spaces of a padded amount cover nothing.
+  void placedOnPaper_data()
+  {
+    QTest::addColumn<QStringList>("texts"); // "column|L or R|text|pitch"
+    QTest::addColumn<QList<double>>("starts");
+    const double c17 = 12.0 / 17; // a 17 cpi character in 12 cpi columns
+    QTest::newRow("apart, unmoved") << QStringList{"1|L|05/03/2024|17", "10|L|ALIMENTAÇÃO|17", "20|L|ALMOÇO|17"}
+                                    << QList<double>{1, 10, 20};
+    // the long expense type would run 2 columns into the detail
+    QTest::newRow("long type pushes the detail")
+        << QStringList{"10|L|VALE DO VENDEDOR|17", "20|L|ADIANTAMENTO|17"} << QList<double>{10, 10 + 17 * c17};
+    QTest::newRow("padding covers nothing")
+        << QStringList{"20|L|" + QString(68, u'x') + "|12", "96|R|        1.234,50|12"} << QList<double>{20, 81};
+    QTest::newRow("pushed past the edge, moved back")
+        << QStringList{"5|L|" + QString(76, u'x') + "|12", "75|L|" + QString(17, u'y') + "|12"} << QList<double>{3, 80};
+  }
+  void placedOnPaper()
+  {
+    QFETCH(QStringList, texts);
+    QFETCH(QList<double>, starts);
+    Report r({.title = "Despesas", .columns = 96, .pitch = 12});
+    r.open();
+    for (const QString& t : texts) {
+      const QStringList f = t.split(u'|');
+      const report::Style style{.bold = false, .pitch = f.at(3).toInt()};
+      if (f.at(1) == "L")
+        r.printLeft(6, f.at(0).toInt(), f.at(2), style);
+      else
+        r.printRight(6, f.at(0).toInt(), f.at(2), style);
+    }
+    const QList<double> placed = r.placedStarts(0);
+    QCOMPARE(placed.size(), starts.size());
+    for (qsizetype i = 0; i < placed.size(); ++i)
+      QVERIFY2(qAbs(placed.at(i) - starts.at(i)) < 1e-6, qPrintable(QStringLiteral("text %1 at %2").arg(i).arg(placed.at(i))));
+  }
+
   void expenseLineInPlainText()
   {
     Report r({.title = "Despesas", .columns = 96, .pitch = 12});

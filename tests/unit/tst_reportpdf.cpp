@@ -128,7 +128,8 @@ private slots:
                qPrintable(line + "\n" + pages[1]));
   }
 
-  // Columns of 1/20 inch from the left margin, characters of 1/pitch inch, lines of 1/8 inch.
+  // Columns of 1/20 inch, characters of 1/pitch inch, lines of 1/8 inch; the 136 columns centred
+  // between the margins.
   void positions()
   {
     const QList<Word> all = words(m_dir.filePath("ficha.pdf"));
@@ -136,7 +137,11 @@ private slots:
     const double small = 72.0 / 17;
 
     const QRectF registro = box(all, 1, "REGISTRO:");
-    QVERIFY2(nearMargin(registro.left(), margin), qPrintable(QString::number(registro.left())));
+    const double centred = margin + (paperWidth - 2 * margin - 136 * column) / 2;
+    QVERIFY2(nearMargin(registro.left(), centred), qPrintable(QString::number(registro.left())));
+    // as much paper on the right as on the left, but for the whole points Qt rounds the printable width to
+    const double right = paperWidth - box(all, 1, "37,50").right();
+    QVERIFY2(qAbs(right - registro.left()) < 0.5, qPrintable(QStringLiteral("%1 %2").arg(right).arg(registro.left())));
     const double origin = registro.left();
     QVERIFY(near(registro.width(), 9 * small));
     QVERIFY(near(box(all, 1, "CAFÉ").left(), origin + 19 * column));

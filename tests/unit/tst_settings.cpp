@@ -45,7 +45,7 @@ private Q_SLOTS:
         QFile::remove(machinePath());
         qputenv("XDG_CONFIG_DIRS", (dir.filePath("vazio") + ":" + machine.path()).toUtf8());
         for (const char* v : {"RETAGUARDA_DB_SERVER", "RETAGUARDA_DB_PORT", "RETAGUARDA_DB_NAME", "RETAGUARDA_DB_USER",
-                              "RETAGUARDA_DB_PASSWORD", "RETAGUARDA_DB_TIMEOUT"})
+                              "RETAGUARDA_DB_PASSWORD", "RETAGUARDA_DB_TIMEOUT", "RETAGUARDA_IMPRESSORA_TEXTO"})
             qunsetenv(v);
     }
 
@@ -140,6 +140,25 @@ private Q_SLOTS:
         const DbSettings s = loadSettings(&warnings);
         QCOMPARE(s.port, 3306);
         QVERIFY(s.server.isEmpty());
+    }
+
+    // The text printer is named in its own group; the database's keys do not name it.
+    void textPrinter_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("printer");
+        QTest::newRow("a CUPS queue") << QByteArray("[database]\nserver=a\n[impressao]\ntexto = EPSON_LX300\n") << "EPSON_LX300";
+        QTest::newRow("a device file") << QByteArray("[Impressao]\ntexto=/dev/usb/lp0\n") << "/dev/usb/lp0";
+        QTest::newRow("none") << QByteArray("[database]\ntexto=EPSON\n") << "";
+    }
+    void textPrinter()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, printer);
+        write(QFileDevice::ReadOwner | QFileDevice::WriteOwner, text);
+        QCOMPARE(textPrinterSetting(), printer);
+        qputenv("RETAGUARDA_IMPRESSORA_TEXTO", "OUTRA");
+        QCOMPARE(textPrinterSetting(), "OUTRA");
     }
 
     // A workstation's file serves every clerk; each one's own file overrides it key by key.

@@ -12,19 +12,52 @@
 namespace report {
 namespace {
 
-// The report's page inside `area` (device pixels), scaled down when it does not fit.
-void paintFitted(QPainter& painter, const Report& report, int index, const QRectF& area)
+// Where the report's page goes inside `area` (device pixels): scaled down when it does not fit, and
+// centred across it when narrower, so a 136-column page leaves as much paper on its right as on its left.
+struct Fit {
+  QPointF origin;
+  double scale = 1;
+};
+
+Fit fit(const Report& report, double dpiX, double dpiY, const QRectF& area)
 {
   const Settings& s = report.settings();
-  const QPaintDevice* device = painter.device();
-  const double width = double(s.columns) / s.pitch * device->logicalDpiX();
-  const double height = double(s.linesPerPage) / s.linesPerInch * device->logicalDpiY();
+  const double width = double(s.columns) / s.pitch * dpiX;
+  const double height = double(s.linesPerPage) / s.linesPerInch * dpiY;
   const double scale = std::min({1.0, area.width() / width, area.height() / height});
+  return {QPointF(area.left() + (area.width() - width * scale) / 2, area.top()), scale};
+}
+
+// The mark in the pixels of paintPage().
+QRectF markArea(const Report& report, int index, const Mark& mark, double dpiX, double dpiY)
+{
+  const Settings& s = report.settings();
+  const Text& t = report.pages().at(index).at(mark.text);
+  const double columnWidth = dpiX / s.pitch;
+  const double character = dpiX / t.pitch;
+  const double lineHeight = dpiY / s.linesPerInch;
+  const double x = (report.placedStarts(index).at(mark.text) - 1) * columnWidth + double(mark.from) * character;
+  return QRectF(x, (t.line - 1) * lineHeight, double(mark.length) * character, lineHeight);
+}
+
+void paintFitted(QPainter& painter, const Report& report, int index, const QRectF& area, const Mark& mark = {})
+{
+  const QPaintDevice* device = painter.device();
+  const Fit f = fit(report, device->logicalDpiX(), device->logicalDpiY(), area);
   painter.save();
-  painter.translate(area.topLeft());
-  painter.scale(scale, scale);
+  painter.translate(f.origin);
+  painter.scale(f.scale, f.scale);
+  if (mark.length > 0)
+    painter.fillRect(markArea(report, index, mark, device->logicalDpiX(), device->logicalDpiY()), QColor(255, 200, 0));
   paintPage(painter, report, index);
   painter.restore();
+}
+
+// The area of pageImage() at `dpi` that the page is painted in.
+QRectF imageArea(const Report& report, int dpi)
+{
+  const QRectF area = pageLayout(report).paintRect(QPageLayout::Inch);
+  return QRectF(area.topLeft() * dpi, area.size() * dpi);
 }
 
 // DejaVu Sans Mono at its design size, where advances are whole font units and no size is rounded;
@@ -69,10 +102,12 @@ void paintPage(QPainter& painter, const Report& report, int index)
   const double columnWidth = double(device->logicalDpiX()) / s.pitch;
   const double lineHeight = double(device->logicalDpiY()) / s.linesPerInch;
   painter.setPen(Qt::black);
-  for (const Text& t : report.pages().at(index)) {
+  const QList<double> starts = report.placedStarts(index);
+  for (qsizetype i = 0; i < starts.size(); ++i) {
+    const Text& t = report.pages().at(index).at(i);
     const QFont& font = t.bold ? fonts().bold : fonts().regular;
     const double scale = double(device->logicalDpiX()) / t.pitch / fonts().advance;
-    const double x = (report.startColumn(t) - 1) * columnWidth;
+    const double x = (starts.at(i) - 1) * columnWidth;
     const double baseline = (t.line - 1) * lineHeight + (lineHeight + scale * fonts().ascentMinusDescent) / 2;
     painter.save();
     painter.translate(x, baseline);
@@ -83,19 +118,24 @@ void paintPage(QPainter& painter, const Report& report, int index)
   }
 }
 
-QImage pageImage(const Report& report, int index, int dpi)
+QImage pageImage(const Report& report, int index, int dpi, const Mark& mark)
 {
-  const QPageLayout layout = pageLayout(report);
-  const QRectF paper = layout.fullRect(QPageLayout::Inch);
-  const QRectF area = layout.paintRect(QPageLayout::Inch);
+  const QRectF paper = pageLayout(report).fullRect(QPageLayout::Inch);
   QImage image((paper.size() * dpi).toSize(), QImage::Format_RGB32);
   image.setDotsPerMeterX(qRound(dpi / 0.0254));
   image.setDotsPerMeterY(qRound(dpi / 0.0254));
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  paintFitted(painter, report, index, QRectF(area.topLeft() * dpi, area.size() * dpi));
+  paintFitted(painter, report, index, imageArea(report, dpi), mark);
   return image;
+}
+
+QRectF markInImage(const Report& report, int index, int dpi, const Mark& mark)
+{
+  const Fit f = fit(report, dpi, dpi, imageArea(report, dpi));
+  const QRectF r = markArea(report, index, mark, dpi, dpi);
+  return QRectF(f.origin + r.topLeft() * f.scale, r.size() * f.scale);
 }
 
 bool printPages(QPagedPaintDevice& device, const Report& report, int from, int to)

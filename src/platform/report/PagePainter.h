@@ -19,8 +19,18 @@ QPageLayout pageLayout(const Report& report);
 // in DejaVu Sans Mono scaled so that one character is exactly 1/pitch inch wide.
 void paintPage(QPainter& painter, const Report& report, int index);
 
-// Page `index` on white paper at `dpi`, laid out exactly as printPages() lays it out on pageLayout().
-QImage pageImage(const Report& report, int index, int dpi);
+// Characters from..from+length-1 of text `text` of a page, marked as found (none when length is 0).
+struct Mark {
+  qsizetype text = 0;
+  qsizetype from = 0;
+  qsizetype length = 0;
+};
+
+// Page `index` on white paper at `dpi`, laid out exactly as printPages() lays it out on pageLayout(),
+// with `mark` on a bright background.
+QImage pageImage(const Report& report, int index, int dpi, const Mark& mark = {});
+// Where `mark` lies in pageImage() at `dpi`.
+QRectF markInImage(const Report& report, int index, int dpi, const Mark& mark);
 
 // Pages from..to (1-based) on a printer or PDF writer, inside its margins, scaled down when the report's
 // page is larger than the paper's printable area. False when the device could not be painted on.

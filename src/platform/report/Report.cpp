@@ -11,11 +11,25 @@ namespace {
 
 const QString pageToken = QStringLiteral("&page&");
 
+qsizetype leadingSpaces(const QString& text)
+{
+  qsizetype n = 0;
+  while (n < text.size() && text[n] == u' ') ++n;
+  return n;
+}
+
 } // namespace
 
 Report::Report(Settings settings, NewPageHandler onNewPage)
     : m_settings(std::move(settings)), m_onNewPage(std::move(onNewPage))
 {
+}
+
+Report Report::fromPages(Settings settings, QList<Page> pages)
+{
+  Report r(std::move(settings));
+  r.m_pages = std::move(pages);
+  return r;
 }
 
 void Report::setAccents(Accents accents)
@@ -100,6 +114,65 @@ double Report::startColumn(const Text& text) const
     break;
   }
   return std::max(start, 1.0);
+}
+
+QList<double> Report::placedStarts(int index) const
+{
+  const Page& page = m_pages.at(index);
+  QList<double> starts(page.size());
+  // the visible characters of one text on paper, in default-pitch columns
+  struct Span {
+    qsizetype text;
+    double first;
+    double end;
+    double space; // one character of its own pitch
+  };
+  QList<QList<Span>> lines(m_settings.linesPerPage);
+  for (qsizetype i = 0; i < page.size(); ++i) {
+    const Text& t = page.at(i);
+    starts[i] = startColumn(t);
+    const qsizetype lead = leadingSpaces(t.text);
+    const qsizetype shown = QStringView(t.text).trimmed().size();
+    if (shown == 0) continue;
+    const double space = double(m_settings.pitch) / t.pitch;
+    lines[t.line - 1].append({i, starts[i] + lead * space, starts[i] + (lead + shown) * space, space});
+  }
+  constexpr double touching = 1e-9;
+  const auto uncover = [](QList<Span>& spans) {
+    for (qsizetype k = 1; k < spans.size(); ++k)
+      if (spans[k].first < spans[k - 1].end - touching) {
+        const double by = spans[k - 1].end + spans[k].space - spans[k].first;
+        spans[k].first += by;
+        spans[k].end += by;
+      }
+  };
+  const double right = m_settings.columns + 1;
+  for (QList<Span>& spans : lines) {
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    uncover(spans);
+    double limit = right;
+    for (qsizetype k = spans.size() - 1; k >= 0; --k) {
+      if (spans[k].end > limit + touching) {
+        const double by = spans[k].end - limit;
+        spans[k].first -= by;
+        spans[k].end -= by;
+        limit = spans[k].first - spans[k].space;
+      } else {
+        limit = spans[k].first;
+      }
+    }
+    if (!spans.isEmpty() && spans.first().first < 1) {
+      const double by = 1 - spans.first().first;
+      spans.first().first += by;
+      spans.first().end += by;
+      uncover(spans);
+    }
+    for (const Span& s : spans) {
+      const Text& t = page.at(s.text);
+      starts[s.text] = s.first - leadingSpaces(t.text) * s.space;
+    }
+  }
+  return starts;
 }
 
 void Report::place(int line, int column, Align align, const QString& text, Style style)

@@ -69,6 +69,8 @@ public:
   using NewPageHandler = std::function<void(Report& report, int page)>;
 
   explicit Report(Settings settings, NewPageHandler onNewPage = {});
+  // A closed report of the pages given, as one read back from a file (ReportFile.h).
+  static Report fromPages(Settings settings, QList<Page> pages);
 
   void setAccents(Accents accents); // applies to texts printed afterwards
 
@@ -92,6 +94,11 @@ public:
   // Where a text lies, in default-pitch columns: 1.0 is the left edge of column 1.
   double width(const Text& text) const;
   double startColumn(const Text& text) const;
+  // Where each text of page `index` (0-based) starts on paper, in page order: at its startColumn(),
+  // except that a text whose visible characters would cover an earlier one's on its line moves right,
+  // a space past it, and a line that would then run past the last column moves left, as plain text
+  // does. Leading and trailing spaces take no room. The painter and the text printer draw here.
+  QList<double> placedStarts(int index) const;
 
 private:
   void place(int line, int column, Align align, const QString& text, Style style);

@@ -17,14 +17,24 @@ QString nomeDeArquivo(const QStringList& partes)
     return nome.replace(proibidos, QStringLiteral("-")).simplified();
 }
 
+namespace {
+// a dialog asked for a folder that is not there opens wherever the program was started
+QString pastaDeDocumentos()
+{
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(pasta).exists() ? pasta : QDir::homePath();
+}
+} // namespace
+
 QString ondeSalvar(QWidget* parent, const QString& titulo, const QString& nome, const QString& sufixo,
                    const QString& filtro)
 {
-    // a dialog asked for a folder that is not there opens wherever the program was started
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(pasta).exists())
-        pasta = QDir::homePath();
-    return QFileDialog::getSaveFileName(parent, titulo, QDir(pasta).filePath(nome + sufixo), filtro);
+    return QFileDialog::getSaveFileName(parent, titulo, QDir(pastaDeDocumentos()).filePath(nome + sufixo), filtro);
+}
+
+QString ondeAbrir(QWidget* parent, const QString& titulo, const QString& filtro)
+{
+    return QFileDialog::getOpenFileName(parent, titulo, pastaDeDocumentos(), filtro);
 }
 
 namespace {

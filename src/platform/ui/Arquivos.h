@@ -14,6 +14,9 @@ QString nomeDeArquivo(const QStringList& partes);
 QString ondeSalvar(QWidget* parent, const QString& titulo, const QString& nome, const QString& sufixo,
                    const QString& filtro);
 
+// Asks which file to open, from the user's documents folder; empty when the user gives up.
+QString ondeAbrir(QWidget* parent, const QString& titulo, const QString& filtro);
+
 // A short note in a status line along the bottom of the window of `perto`, that goes away by
 // itself after a few seconds: no box to click, and the mouse reaches what it covers.
 void avisaBreve(QWidget* perto, const QString& texto);

@@ -129,10 +129,12 @@ void blocoDaFicha(report::Report& r, const db::Dataset& pedido, const Itens& ite
     proxima(1);
 }
 
-// RDprint1 and RDprint3: one sheet report, its header titled `titulo` on every page.
-report::Report relatorioDeFichas(const QString& nome, const QString& titulo, const Cabecalho& c)
+// RDprint1 and RDprint3: one sheet report, its header titled `titulo` on every page; `qual` names
+// the one sheet in the file name it is saved under.
+report::Report relatorioDeFichas(const QString& nome, const QString& titulo, const Cabecalho& c,
+                                 const QString& qual = {})
 {
-    return report::Report(definicao(nome, colunas, 20, c),
+    return report::Report(definicao(nome, colunas, 20, c, qual),
                           [titulo, c](report::Report& r, int pagina) { cabecalho(r, pagina, titulo, c); });
 }
 
@@ -176,7 +178,8 @@ void Ficha(const db::Query& qryPedidos, const Cabecalho& c, QWidget* pai)
     if (!qryPedidos.active() || qryPedidos.isEmpty())
         return;
     report::Report RDprint3 =
-        relatorioDeFichas(QStringLiteral("Ficha"), QStringLiteral("IMPRESSÃO DE FICHA DE VENDA"), c);
+        relatorioDeFichas(QStringLiteral("Ficha"), QStringLiteral("IMPRESSÃO DE FICHA DE VENDA"), c,
+                          numeroDaFicha(qryPedidos.asString(QStringLiteral("ficha"))));
     RDprint3.setAccents(report::Accents::Strip);
     RDprint3.open();
     UModelo::linha = primeiraLinha;

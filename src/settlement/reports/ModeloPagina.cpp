@@ -4,9 +4,10 @@
 
 namespace relatorios {
 
-report::Settings definicao(const QString& titulo, int colunas, int cpi, const Cabecalho& c)
+report::Settings definicao(const QString& titulo, int colunas, int cpi, const Cabecalho& c, const QString& qual)
 {
-    const QString arquivo = QStringList{titulo, c.rota, c.em.toString(QStringLiteral("yyyy-MM-dd"))}.join(QStringLiteral(" - "));
+    const QString oQue = qual.isEmpty() ? titulo : titulo + QLatin1Char(' ') + qual;
+    const QString arquivo = QStringList{oQue, c.rota, c.em.toString(QStringLiteral("yyyy-MM-dd"))}.join(QStringLiteral(" - "));
     return {.title = titulo, .fileName = arquivo, .columns = colunas, .pitch = cpi, .progress = true};
 }
 

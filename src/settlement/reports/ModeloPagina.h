@@ -31,8 +31,9 @@ inline constexpr report::Style negrito17{.bold = true, .pitch = 17};
 inline const QString dinheiro = QStringLiteral("##,##0.00");
 
 // The settings every report shares (88 lines at 8 lines per inch, margins of 5), with its own title,
-// width and default pitch; saved, it is proposed as "title - route - date".
-report::Settings definicao(const QString& titulo, int colunas, int cpi, const Cabecalho& c);
+// width and default pitch; saved, it is proposed as "title - route - date", or "title qual - route -
+// date" for a report of one thing among many, such as one sheet.
+report::Settings definicao(const QString& titulo, int colunas, int cpi, const Cabecalho& c, const QString& qual = {});
 
 // Lines 1 to 3 at the right end: "PÁGINA n de &page&", when and by whom.
 void carimbo(report::Report& r, int pagina, const Cabecalho& c);
