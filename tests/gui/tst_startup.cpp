@@ -168,7 +168,7 @@ private Q_SLOTS:
         paraAntesDeQualquerJanela(m);
         if (QTest::currentTestFailed())
             return;
-        for (const QString& chave : {"server", "database", "user"})
+        for (const QString& chave : QStringList{"server", "database", "user"})
             QVERIFY2(m.text.contains(chave + " (") == faltam.contains(chave), qPrintable(m.text));
         QVERIFY2(m.text.contains(path) && m.text.contains(sobreOArquivo), qPrintable(m.text));
         QVERIFY2(!m.text.contains("segredo"), qPrintable(m.text));
