@@ -93,7 +93,8 @@ QList<Linha> liquida(Settlement& s, const QList<Rota>& rotas, const Andamento& a
                 s.Pesquisar();
                 l = linhaDe(s, r);
             } catch (const db::DbError& e) {
-                l.falha = e.message();
+                // one line in the grid: our sentence, then what the server said
+                l.falha = e.detail().isEmpty() ? e.message() : e.message() + QLatin1Char(' ') + e.detail();
             } catch (const std::overflow_error& e) {
                 l.falha = QString::fromUtf8(e.what());
             }

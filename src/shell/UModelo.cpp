@@ -209,12 +209,14 @@ void TfrmModelo::abre()
 {
     const QRect tela = screen() ? screen()->availableGeometry() : QRect();
     const std::optional<tamanhos::Tamanho> t = tamanhos::le(QLatin1String(metaObject()->className()));
+    // shown maximised by its opener (the main window), or left so by the user
+    const bool maximizada = windowState().testFlag(Qt::WindowMaximized) || (t && t->maximizada);
     if (t)
         resize(tela.isValid() ? t->normal.boundedTo(tela.size()) : t->normal);
     if (tela.isValid())
         move(tela.center() - rect().center());
     // after the move, which would end it
-    if (t && t->maximizada)
+    if (maximizada)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (!focusWidget())
         if (QWidget* w = primeiroCampo(this))

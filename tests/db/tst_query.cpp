@@ -188,7 +188,8 @@ private Q_SLOTS:
             q.open();
             QFAIL("no error");
         } catch (const db::DbError& e) {
-            QVERIFY2(e.message().contains("tabela_que_nao_existe"), qPrintable(e.message()));
+            QVERIFY2(e.detail().contains("tabela_que_nao_existe"), qPrintable(e.detail()));
+            QVERIFY2(!e.message().contains("tabela_que_nao_existe"), qPrintable(e.message()));
         }
         QVERIFY(!q.active());
     }

@@ -351,8 +351,8 @@ private Q_SLOTS:
         s.password = QStringLiteral("senha-errada-123");
         Execucao e = executa({"--rota", "1", "--relatorio", "fichas", "--usuario", "ANA"}, s);
         QCOMPARE(e.codigo, 1);
-        QVERIFY2(e.erros.contains(QStringLiteral("não foi possível conectar ao banco de dados: Access denied")),
-                 qPrintable(e.erros));
+        QVERIFY2(e.erros.contains(QStringLiteral("não foi possível conectar ao banco de dados: ")), qPrintable(e.erros));
+        QVERIFY2(e.erros.contains(QStringLiteral("Access denied")), qPrintable(e.erros));
         QVERIFY(!e.erros.contains(s.password));
         QVERIFY(e.saida.isEmpty());
 

@@ -457,11 +457,12 @@ private Q_SLOTS:
         // more than the column holds cannot be typed
         entrada::digita(w.edtRua, QString(120, 'R'));
         QCOMPARE(w.edtRua->text().size(), 100);
-        // and a row the server refuses stays in the entry, with the server's text
+        // and a row the server refuses stays in the entry, with the server's text as the detail
         testdb::exec("create trigger recusa before update on clientes for each row"
                      " signal sqlstate '45000' set message_text = 'clientes bloqueados'");
         QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
-        QVERIFY2(rec.lastText().contains("clientes bloqueados"), qPrintable(rec.lastText()));
+        QVERIFY(!rec.messages.isEmpty());
+        QVERIFY2(rec.messages.last().detail.contains("clientes bloqueados"), qPrintable(rec.messages.last().detail));
         QCOMPARE(w.qryCliente->state(), db::Dataset::State::Edit);
         QVERIFY(w.btnSalvar->isEnabled() && !w.btnSair->isEnabled());
         QCOMPARE(testdb::scalar("select rua from clientes where id = 5").toString(), "RUA E");

@@ -169,7 +169,7 @@ private Q_SLOTS:
         digita("maria", "m123");
         QTRY_COMPARE(prompts->messages.size(), 1);
         QCOMPARE(prompts->messages.first().icon, ui::Icon::Error);
-        QVERIFY2(prompts->lastText().contains("usuarios"), qPrintable(prompts->lastText()));
+        QVERIFY2(prompts->lastFull().contains("usuarios"), qPrintable(prompts->lastFull()));
         QVERIFY(login->isVisible());
         QVERIFY(uLogin::USUARIO.isEmpty());
 

@@ -229,7 +229,7 @@ private Q_SLOTS:
         w.show();
         QTest::mouseClick(w.AdvGlowButton1, Qt::LeftButton);
         QCOMPARE(rec.messages.size(), 1);
-        QVERIFY(rec.lastText().contains("linha recusada"));
+        QVERIFY(rec.lastFull().contains("linha recusada"));
         QCOMPARE(testdb::scalar("select group_concat(rua order by id separator '|') from clientes").toString(),
                  QStringLiteral("RUA A|rua á|rua á"));
         QCOMPARE(w.Label1->text(), QStringLiteral("1 de 3"));

@@ -225,7 +225,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.messages.first().icon, ui::Icon::Error);
-        QVERIFY(rec.lastText().contains("estoqueficha"));
+        QVERIFY(rec.lastFull().contains("estoqueficha"));
         QVERIFY(w.isVisible());
         testdb::exec("rename table estoqueficha_fora to estoqueficha");
     }

@@ -352,7 +352,7 @@ private Q_SLOTS:
                      "drop table prestacaoconta");
         w.btnPesquisar->click();
         QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY2(prompts.lastText().contains("prestacaoconta"), qPrintable(prompts.lastText()));
+        QVERIFY2(prompts.lastFull().contains("prestacaoconta"), qPrintable(prompts.lastFull()));
         QCOMPARE(coluna(w.settlement->qryPedidos, "ficha"), QStringList({"02", "9", "11"}));
         QCOMPARE(text(&w, "lblTotal"), QStringLiteral("1.469,89"));
         QCOMPARE(text(&w, "Label32"), QStringLiteral("0,00"));

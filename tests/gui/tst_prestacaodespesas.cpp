@@ -213,7 +213,7 @@ private Q_SLOTS:
         w.btnSalvar->click();
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(int(prompts.messages.first().icon), icon);
-        QVERIFY2(prompts.lastText().contains(says), qPrintable(prompts.lastText()));
+        QVERIFY2(prompts.lastFull().contains(says), qPrintable(prompts.lastFull()));
         QCOMPARE(expenses(), 2);
         QCOMPARE(w.settlement->qryDespesas->recordCount(), 2);
         QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("90,50"));
@@ -272,7 +272,7 @@ private Q_SLOTS:
         PromptRecorder prompts;
         escolhe(w, 1);
         QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY2(prompts.lastText().contains("data"), qPrintable(prompts.lastText()));
+        QVERIFY2(prompts.lastFull().contains("data"), qPrintable(prompts.lastFull()));
         QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("90,50"));
         QCOMPARE(text(&w, "Label28"), QStringLiteral("0,00"));
 

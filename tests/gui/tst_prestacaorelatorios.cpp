@@ -314,7 +314,7 @@ private Q_SLOTS:
         w.btnImprimir->click();
         QVERIFY(m_impressos.isEmpty());
         QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY2(prompts.lastText().contains(QStringLiteral("nome")), qPrintable(prompts.lastText()));
+        QVERIFY2(prompts.lastFull().contains(QStringLiteral("nome")), qPrintable(prompts.lastFull()));
         QVERIFY(w.Gauge1->isHidden());
         QVERIFY(!w.settlement->qryPedidos->controlsDisabled());
     }

@@ -66,6 +66,11 @@ public:
     QList<ui::Answer> answers; // taken in order for Yes/No questions; when empty, questions get No
     int beeps = 0;
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+    // The last message with its detail under it: where the server's own words are shown.
+    QString lastFull() const
+    {
+        return messages.isEmpty() ? QString() : messages.last().text + QLatin1Char('\n') + messages.last().detail;
+    }
 
 private:
     ui::Prompt::Handler m_previous;

@@ -1,6 +1,7 @@
 #include "platform/db/BackgroundRead.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/InputHold.h"
 #include "platform/db/ReadPool.h"
 
 #include <QCoreApplication>
@@ -25,30 +26,6 @@ bool onGuiThread()
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
-
-// Keys and mouse the window system queues wait for the end of the read (the loop leaves them
-// queued); those sent straight to a widget meanwhile are dropped.
-class SemEntrada : public QObject {
-public:
-    SemEntrada() { QCoreApplication::instance()->installEventFilter(this); }
-    ~SemEntrada() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 
 } // namespace
 
@@ -86,7 +63,7 @@ void BackgroundReads::wait(const ReadPool::Task& task)
         QScopedValueRollback<bool> busy(underWay, true);
         QEventLoop loop;
         task->m_waiter = &loop;
-        SemEntrada semEntrada;
+        InputHold hold(InputHold::Closing::Allowed);
         const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
         if (cursor) // what was clicked answers at once, though the rows take a while
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));

@@ -1,5 +1,7 @@
 #include "platform/db/ServerWait.h"
 
+#include "platform/db/InputHold.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
@@ -104,35 +106,9 @@ private:
     std::thread m_thread;
 };
 
-// Input from the window system stays queued while the loop excludes it; what is sent straight to
-// a widget, and a window's closing, are dropped.
-class NoInput : public QObject {
-public:
-    NoInput() { QCoreApplication::instance()->installEventFilter(this); }
-    ~NoInput() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Close:
-            e->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 void Exchanger::waitPainting(QEventLoop& loop)
 {
-    NoInput noInput;
+    InputHold hold(InputHold::Closing::Held);
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     // the program quitting ends every event loop: the exchange is still waited for
     while (!done())

@@ -55,7 +55,7 @@ using Page = QList<Text>;
 
 struct Settings {
   QString title;         // preview caption and document name
-  QString fileName;      // proposed when the preview saves it (no extension); the title when empty
+  QString fileName{};    // proposed when the preview saves it (no extension); the title when empty
   int columns = 96;      // per line, in the default pitch
   int pitch = 12;        // default characters per inch
   int linesPerPage = 88;
