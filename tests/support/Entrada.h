@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
@@ -149,16 +151,19 @@ inline void aceitaAoSalvar(QString* proposto)
 }
 
 // Runs `passo` on the modal window of type Screen that the next action opens, once it is up:
-// shown and the one taking input. A window may read its rows in the background while it is being
-// made, the event loop turning meanwhile, so a plain zero timer could fire before it exists.
-// Gives up after 20 s (the test's own checks then fail).
+// shown, the one taking input, and not waiting on the server. A window may read its rows in the
+// background while it is being made, the event loop turning meanwhile, so a plain zero timer could
+// fire before it exists; and while the busy pointer shows, keys sent to it are dropped, so a clerk
+// waits for the pointer too. Gives up after 20 s (the test's own checks then fail).
 template <class Screen> void naJanela(std::function<void(Screen&)> passo)
 {
     QElapsedTimer desde;
     desde.start();
     aCadaVolta(qApp, [desde, passo = std::move(passo)] {
         auto* tela = qobject_cast<Screen*>(QApplication::activeModalWidget());
-        const bool pronta = tela && tela->isVisible();
+        const QCursor* ponteiro = QGuiApplication::overrideCursor();
+        const bool ocupada = ponteiro && ponteiro->shape() == Qt::WaitCursor;
+        const bool pronta = tela && tela->isVisible() && !ocupada;
         if (pronta)
             passo(*tela);
         return pronta || desde.elapsed() > 20000;
