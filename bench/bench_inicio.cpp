@@ -2,7 +2,7 @@
 // one line edit (dialogo_vazio), launched the same way. Both write "pintada" when their first
 // window has been painted (RETAGUARDA_AVISA_PINTURA); the time runs from just before the launch to
 // that line, then the process is killed. Rounds alternate between the two after two warm-up
-// rounds each; medians and their ratio; exits with 1 above the target of 1.5.
+// rounds each; medians and their ratio; exits with 1 above the target of 1.3.
 #include "Bancada.h"
 
 #include <QCoreApplication>
@@ -71,8 +71,8 @@ int main(int argc, char* argv[])
         const double a = bancada::median(nosso), b = bancada::median(nu);
         std::printf("login window painted: %8.2f ms (median of %d)\n", a, o.rounds);
         std::printf("bare dialog painted:  %8.2f ms (median of %d)\n", b, o.rounds);
-        std::printf("ratio:                %8.2f (target 1.50)\n", a / b);
-        return a / b > 1.5 ? 1 : 0;
+        std::printf("ratio:                %8.2f (target 1.30)\n", a / b);
+        return a / b > 1.3 ? 1 : 0;
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 2;
