@@ -51,7 +51,7 @@ inline void clica(QAbstractButton* botao)
     QWidget* janela = botao->window();
     QVERIFY2(QTest::qWaitForWindowExposed(janela), qPrintable(QStringLiteral("a janela de %1 não aparece").arg(nome)));
     const QPoint centro = botao->rect().center();
-    QWidget* sob = janela->childAt(botao->mapTo(janela, centro));
+    QWidget* sob = janela == botao ? botao : janela->childAt(botao->mapTo(janela, centro));
     QVERIFY2(sob == botao || botao->isAncestorOf(sob), qPrintable(QStringLiteral("%1 está coberto").arg(nome)));
     QTest::mouseClick(botao, Qt::LeftButton, {}, centro);
 }
