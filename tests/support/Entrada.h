@@ -202,7 +202,7 @@ template <class Screen> void naJanela(std::function<void(Screen&)> passo)
     desde.start();
     aCadaVolta(qApp, [desde, passo = std::move(passo)] {
         auto* tela = qobject_cast<Screen*>(QApplication::activeModalWidget());
-        const bool pronta = tela && tela->isVisible();
+        const bool pronta = tela && tela->isVisible() && tela->isActiveWindow();
         if (pronta)
             passo(*tela);
         return pronta || desde.elapsed() > 20000;
