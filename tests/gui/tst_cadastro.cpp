@@ -107,15 +107,15 @@ private Q_SLOTS:
             if (passo == "carrega")
                 entrada::duploCliqueLinha(w.DBGrid1, 1);
             else if (passo == "novo")
-                w.btnNovo->click();
+                entrada::clica(w.btnNovo);
             else if (passo == "editar")
-                w.btnAlterar->click();
+                entrada::clica(w.btnAlterar);
             else if (passo == "digita")
                 QTest::keyClicks(w.edtNome, "x");
             else if (passo == "salvar")
-                w.btnSalvar->click();
+                entrada::clica(w.btnSalvar);
             else if (passo == "cancelar")
-                w.btnCancelar->click();
+                entrada::clica(w.btnCancelar);
         }
         QCOMPARE(ligados(w), esperado);
         QCOMPARE(w.PageControl1->currentIndex(), aba);
@@ -130,11 +130,11 @@ private Q_SLOTS:
         QCOMPARE(w.lblCodigo, nullptr);
         QCOMPARE(w.edtNome->text(), "BETA LTDA");
         QCOMPARE(w.qryFornecedor->sql, QStringList({"select * from fornecedores", "where id=1"}));
-        w.btnAlterar->click();
+        entrada::clica(w.btnAlterar);
         entrada::digita(w.edtNome, "gama d'água 100%");
         QCOMPARE(w.edtNome->text(), "GAMA D'ÁGUA 100%");
         const int pesquisas = w.pesquisas;
-        w.btnSalvar->click();
+        entrada::clica(w.btnSalvar);
         QCOMPARE(testdb::scalar("select nome from fornecedores where id=1").toString(), "GAMA D'ÁGUA 100%");
         QVERIFY(!w.qryFornecedor->active());
         QCOMPARE(w.edtNome->text(), "");
@@ -147,15 +147,15 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmFornecedor w;
         w.show();
-        w.btnNovo->click();
-        w.btnSalvar->click();
+        entrada::clica(w.btnNovo);
+        entrada::clica(w.btnSalvar);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.messages.first().title, "Atenção");
         QCOMPARE(rec.messages.first().icon, ui::Icon::Question);
         QCOMPARE(rec.messages.first().buttons, ui::Buttons::Ok);
         QCOMPARE(testdb::scalar("select count(*) from fornecedores").toInt(), 2);
         QTest::keyClicks(w.edtNome, "delta");
-        w.btnSalvar->click();
+        entrada::clica(w.btnSalvar);
         QCOMPARE(testdb::scalar("select count(*) from fornecedores where nome='DELTA'").toInt(), 1);
 
         w.PageControl1->setCurrentIndex(1);
@@ -181,11 +181,11 @@ private Q_SLOTS:
         QVERIFY(w.DBGrid1->hasFocus());
 
         // Esc does nothing while an entry is under way, and closes the window otherwise
-        w.btnNovo->click();
+        entrada::clica(w.btnNovo);
         QTest::keyClick(w.edtNome, Qt::Key_Escape);
         QVERIFY(w.isVisible());
-        w.btnCancelar->click();
-        QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
+        entrada::clica(w.btnCancelar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!w.isVisible());
     }
 
@@ -250,9 +250,9 @@ private Q_SLOTS:
         w.show();
         testdb::exec("create trigger recusa before insert on fornecedores for each row"
                      " signal sqlstate '45000' set message_text = 'fornecedores bloqueados'");
-        w.btnNovo->click();
+        entrada::clica(w.btnNovo);
         QTest::keyClicks(w.edtNome, "NOVO FORNECEDOR");
-        w.btnSalvar->click();
+        entrada::clica(w.btnSalvar);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.messages.first().icon, ui::Icon::Error);
         QVERIFY(w.qryFornecedor->editing());

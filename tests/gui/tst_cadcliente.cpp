@@ -224,7 +224,7 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmCadCliente w;
         QVERIFY(entrada::ativa(&w));
-        w.btnNovo->click();
+        entrada::clica(w.btnNovo);
         preenche(w, ate);
         QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
         QCOMPARE(rec.messages.size(), 1);
@@ -242,7 +242,7 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmCadCliente w;
         QVERIFY(entrada::ativa(&w));
-        w.btnNovo->click();
+        entrada::clica(w.btnNovo);
         QVERIFY(w.novo);
         QCOMPARE(w.PageControl1->currentIndex(), 0);
         QVERIFY(w.chkAtivo->isChecked());
@@ -274,7 +274,7 @@ private Q_SLOTS:
         TfrmCadCliente w;
         QVERIFY(entrada::ativa(&w));
         carrega(w, "MARIA DAS DORES");
-        w.btnAlterar->click();
+        entrada::clica(w.btnAlterar);
         QVERIFY(!w.novo);
         digitaMascara(w.edtContato2, "83988887777");
         entrada::digita(w.edtObs, "paga dia 10");
@@ -290,7 +290,7 @@ private Q_SLOTS:
         TfrmCadCliente w;
         QVERIFY(entrada::ativa(&w));
         for (int vez = 0; vez < 2; ++vez) {
-            w.btnNovo->click();
+            entrada::clica(w.btnNovo);
             preenche(w, Tudo);
             digitaMascara(w.edtCPF, "00000000000");
             QTest::keyClick(w.edtCPF, Qt::Key_Return);
@@ -335,10 +335,10 @@ private Q_SLOTS:
         TfrmCadCliente w;
         QVERIFY(entrada::ativa(&w));
         if (novo) {
-            w.btnNovo->click();
+            entrada::clica(w.btnNovo);
         } else {
             carrega(w, "ANTÔNIO PRADO");
-            w.btnAlterar->click();
+            entrada::clica(w.btnAlterar);
         }
         digitaMascara(w.edtCPF, digitos);
         QTest::keyClick(w.edtCPF, Qt::Key_Return);
@@ -402,10 +402,10 @@ private Q_SLOTS:
         QCOMPARE(w.dblCidade->currentText(), "Patos");
         QCOMPARE(w.dblVendedores->currentText(), QStringLiteral("JOÃO BATISTA"));
         // the boxes turned off and on again keep what they show
-        w.btnAlterar->click();
-        w.btnCancelar->click();
+        entrada::clica(w.btnAlterar);
+        entrada::clica(w.btnCancelar);
         QCOMPARE(w.dblCidade->currentText(), "Patos");
-        w.btnAlterar->click();
+        entrada::clica(w.btnAlterar);
         entrada::escolhePorTeclado(w.dblUF, "RN");
         QCOMPARE(w.dblCidade->count(), 2);
         QCOMPARE(w.dblCidade->currentIndex(), -1);
@@ -423,7 +423,7 @@ private Q_SLOTS:
         TfrmCadCliente w;
         QVERIFY(entrada::ativa(&w));
         carrega(w, "CARLOS NUNES");
-        w.btnAlterar->click();
+        entrada::clica(w.btnAlterar);
         QCOMPARE(w.dblVendedores->currentIndex(), -1);
         QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
         QCOMPARE(rec.lastText(), "Preencha o VENDEDOR do Cliente antes de Salvar!");
@@ -438,9 +438,9 @@ private Q_SLOTS:
         TfrmCadCliente w;
         QVERIFY(entrada::ativa(&w));
         carrega(w, "MARIA DAS DORES");
-        w.btnAlterar->click();
+        entrada::clica(w.btnAlterar);
         entrada::digita(w.edtNome, "outro nome");
-        w.btnCancelar->click();
+        entrada::clica(w.btnCancelar);
         QCOMPARE(w.PageControl1->currentIndex(), 1);
         QCOMPARE(w.edtNome->text(), "MARIA DAS DORES");
         QVERIFY(w.btnAlterar->isEnabled() && !w.btnSalvar->isEnabled());
@@ -453,7 +453,7 @@ private Q_SLOTS:
         TfrmCadCliente w;
         QVERIFY(entrada::ativa(&w));
         carrega(w, "ANTÔNIO PRADO");
-        w.btnAlterar->click();
+        entrada::clica(w.btnAlterar);
         // more than the column holds cannot be typed
         entrada::digita(w.edtRua, QString(120, 'R'));
         QCOMPARE(w.edtRua->text().size(), 100);

@@ -63,10 +63,10 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmCadProduto w;
         QVERIFY(entrada::ativa(&w));
-        w.btnNovo->click();
+        entrada::clica(w.btnNovo);
         entrada::digita(w.edtNome, "jarra d'água 2l");
         entrada::escolhePorTeclado(w.dblFornecedor, "ALUMÍNIO REAL");
-        w.btnSalvar->click();
+        entrada::clica(w.btnSalvar);
         QCOMPARE(rec.messages.size(), 0);
         QCOMPARE(testdb::scalar("select concat_ws('|', nome, precoCusto, preco, idFornecedor, codigo, descricao, rota,"
                                 " dataCadastro, ativo) from produtos where id = 4")
@@ -166,13 +166,13 @@ private Q_SLOTS:
         TfrmCadProduto w;
         QVERIFY(entrada::ativa(&w));
         carrega(w, "SEM FORNECEDOR");
-        w.btnAlterar->click();
+        entrada::clica(w.btnAlterar);
         QCOMPARE(w.dblFornecedor->currentIndex(), -1);
         if (limpa == ",")
             entrada::digita(w.edtPrecoV, ",");
         else if (!limpa.isEmpty())
             entrada::digita(w.findChild<QLineEdit*>(limpa), "");
-        w.btnSalvar->click();
+        entrada::clica(w.btnSalvar);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.lastText(), mensagem);
         QCOMPARE(rec.messages.first().icon, ui::Icon::Question);

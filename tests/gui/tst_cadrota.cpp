@@ -72,11 +72,6 @@ void carrega(TfrmCadRota& f, int linha)
     entrada::duploCliqueLinha(f.DBGrid1, linha, 1);
 }
 
-void clica(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // A click on the box of a check box (its row may be wider than its box and caption).
 void marca(QCheckBox* c)
 {
@@ -160,15 +155,15 @@ private Q_SLOTS:
             } else if (passo == "carrega")
                 carrega(f, 1);
             else if (passo == "novo")
-                clica(f.btnNovo);
+                entrada::clica(f.btnNovo);
             else if (passo == "editar")
-                clica(f.btnAlterar);
+                entrada::clica(f.btnAlterar);
             else if (passo == "ativo")
                 marca(f.chkAtivo);
             else if (passo == "cancelar")
-                clica(f.btnCancelar);
+                entrada::clica(f.btnCancelar);
             else if (passo == "salvar")
-                clica(f.btnSalvar);
+                entrada::clica(f.btnSalvar);
         }
         QCOMPARE(ligados(f), esperado);
     }
@@ -178,7 +173,7 @@ private Q_SLOTS:
         TfrmCadRota f;
         QVERIFY(entrada::ativa(&f));
         PromptRecorder r;
-        clica(f.btnNovo);
+        entrada::clica(f.btnNovo);
         QCOMPARE(f.PageControl1->currentIndex(), 0);
         const struct {
             QString mensagem;
@@ -194,7 +189,7 @@ private Q_SLOTS:
         };
         for (const auto& p : passos) {
             r.messages.clear();
-            clica(f.btnSalvar);
+            entrada::clica(f.btnSalvar);
             QCOMPARE(r.messages.size(), 1);
             QCOMPARE(r.messages.first().title, QStringLiteral("ATENÇÃO!"));
             QCOMPARE(r.messages.first().text, p.mensagem);
@@ -206,7 +201,7 @@ private Q_SLOTS:
             p.corrige();
         }
         r.messages.clear();
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.lastText()));
         QCOMPARE(rotas(), 4);
         QCOMPARE(rota(13, "rota, idRef, veiculo"), QStringLiteral("VALE DO AÇO|2|3"));
@@ -217,7 +212,7 @@ private Q_SLOTS:
     {
         TfrmCadRota f;
         QVERIFY(entrada::ativa(&f));
-        clica(f.btnNovo);
+        entrada::clica(f.btnNovo);
         QCOMPARE(f.dblVendedor->count(), 2);
         QCOMPARE(f.dblVeiculo->count(), 2);
         QCOMPARE(f.dblVeiculo->findText(QStringLiteral("KOMBI")), -1);
@@ -230,12 +225,12 @@ private Q_SLOTS:
         const QDateTime depois = QDateTime::currentDateTime().addSecs(1);
         QVERIFY(entrada::ativa(&f));
         PromptRecorder r;
-        clica(f.btnNovo);
+        entrada::clica(f.btnNovo);
         entrada::digita(f.edtRota, QStringLiteral("TRIÂNGULO 12/2026"));
         entrada::escolhePorTeclado(f.dblVendedor, QStringLiteral("ANA LIMA"));
         entrada::escolhePorTeclado(f.dblVeiculo, QStringLiteral("FIORINO BRANCA"));
         entrada::digita(f.edtKmInicial, QStringLiteral("84210,5"));
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.lastText()));
         QCOMPARE(rota(13, "rota, mes, idRef, veiculo, ativo, kminicial, kmfinal"),
                  QStringLiteral("TRIÂNGULO 12/2026|0|3|1|1|84210.5|0"));
@@ -247,7 +242,8 @@ private Q_SLOTS:
         QVERIFY(!f.qryRota->active());
         QCOMPARE(f.edtRota->text(), QString());
         QCOMPARE(colunaDaGrade(f.DBGrid1), (QStringList{"11", "10"}));
-        clica(f.btnPesquisar);
+        entrada::mostraAba(f.btnPesquisar);
+        entrada::clica(f.btnPesquisar);
         QCOMPARE(colunaDaGrade(f.DBGrid1), (QStringList{"13", "11", "10"}));
     }
 
@@ -258,12 +254,12 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&f));
         const QDateTime inicio(QDate(2026, 12, 1), QTime(7, 0));
         f.dtI->setDateTime(inicio);
-        clica(f.btnNovo);
+        entrada::clica(f.btnNovo);
         f.dtI->setDateTime(inicio.addDays(5));
         entrada::digita(f.edtRota, QStringLiteral("LESTE"));
         entrada::escolhePorTeclado(f.dblVendedor, QStringLiteral("JOÃO BATISTA"));
         entrada::escolhePorTeclado(f.dblVeiculo, QStringLiteral("SAVEIRO"));
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QCOMPARE(testdb::scalar("select inicio from rotas where id = 13").toDateTime(), inicio);
     }
 
@@ -272,7 +268,7 @@ private Q_SLOTS:
         TfrmCadRota f;
         QVERIFY(entrada::ativa(&f));
         PromptRecorder r;
-        clica(f.btnNovo);
+        entrada::clica(f.btnNovo);
         QVERIFY(!f.btnSair->isEnabled());
         QTest::keyClick(f.edtRota, Qt::Key_Escape);
         QVERIFY(r.messages.isEmpty());
@@ -282,11 +278,11 @@ private Q_SLOTS:
         QCOMPARE(r.messages.first().title, QStringLiteral("Atenção"));
         QCOMPARE(r.messages.first().text, QStringLiteral("Termine a operação antes de Sair"));
         QCOMPARE(r.messages.first().icon, ui::Icon::Warning);
-        clica(f.btnCancelar);
+        entrada::clica(f.btnCancelar);
         QCOMPARE(f.PageControl1->currentIndex(), 1);
         QTest::keyClick(f.DBGrid1, Qt::Key_Escape);
         QVERIFY(f.isVisible());
-        clica(f.btnSair);
+        entrada::clica(f.btnSair);
         QVERIFY(!f.isVisible());
         QCOMPARE(rotas(), 3);
     }
@@ -305,7 +301,7 @@ private Q_SLOTS:
         marca(f.chkAtivo);
         QVERIFY(f.btnSalvar->isEnabled());
         entrada::digita(f.edtKmFinal, QStringLiteral("2150"));
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.lastText()));
         QCOMPARE(rota(10, "rota, ativo, kminicial, kmfinal, inicio, fim, mes"),
                  QStringLiteral("NORTE|0|1000|2150|2026-03-01 07:00:00|2026-03-14 17:30:00|MARÇO"));
@@ -317,19 +313,19 @@ private Q_SLOTS:
         TfrmCadRota f;
         QVERIFY(entrada::ativa(&f));
         carrega(f, 0); // SUL
-        clica(f.btnAlterar);
-        clica(f.btnCancelar);
+        entrada::clica(f.btnAlterar);
+        entrada::clica(f.btnCancelar);
         entrada::clicaLinha(f.DBGrid1, 1, 1); // NORTE, not loaded
-        clica(f.btnAlterar);
+        entrada::clica(f.btnAlterar);
         QCOMPARE(f.PageControl1->currentIndex(), 0);
         QCOMPARE(f.edtRota->text(), QStringLiteral("NORTE"));
         entrada::digita(f.edtRota, QStringLiteral("NORTE II"));
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QCOMPARE(rota(10, "rota"), QStringLiteral("NORTE II"));
         QCOMPARE(rota(11, "rota"), QStringLiteral("SUL"));
         // after a save the record is closed: Editar again takes the list's route
         entrada::clicaLinha(f.DBGrid1, 0, 1);
-        clica(f.btnAlterar);
+        entrada::clica(f.btnAlterar);
         QCOMPARE(f.edtRota->text(), QStringLiteral("SUL"));
     }
 
@@ -340,11 +336,11 @@ private Q_SLOTS:
         PromptRecorder r;
         carrega(f, 0);
         QCOMPARE(f.dblVeiculo->currentText(), QString());
-        clica(f.btnAlterar);
-        clica(f.btnSalvar);
+        entrada::clica(f.btnAlterar);
+        entrada::clica(f.btnSalvar);
         QCOMPARE(r.lastText(), QStringLiteral("PREENCHA O CAMPO \"VEICULO\" ANTES DE SALVAR!"));
         entrada::escolhePorTeclado(f.dblVeiculo, QStringLiteral("SAVEIRO"));
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QCOMPARE(rota(11, "veiculo"), QStringLiteral("3"));
     }
 
@@ -354,7 +350,7 @@ private Q_SLOTS:
         TfrmCadRota f;
         QVERIFY(entrada::ativa(&f));
         carrega(f, 1);
-        clica(f.btnAlterar);
+        entrada::clica(f.btnAlterar);
         QVERIFY(entrada::abreLista(f.dblVendedor));
         auto* lista = qobject_cast<QTreeView*>(f.dblVendedor->view());
         QVERIFY(lista);
@@ -371,7 +367,7 @@ private Q_SLOTS:
         QTest::keyClick(lista, Qt::Key_Return);
         QTRY_VERIFY(!lista->isVisible());
         QCOMPARE(f.dblVendedor->currentText(), "ANA LIMA");
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QCOMPARE(rota(10, "idRef"), "3");
     }
 
@@ -402,10 +398,10 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&f));
         PromptRecorder r;
         carrega(f, 1);
-        clica(f.btnAlterar);
+        entrada::clica(f.btnAlterar);
         auto* edit = f.findChild<ui::DBEdit*>(campo);
         entrada::digita(edit, digitado);
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QCOMPARE(r.messages.size(), 1);
         QCOMPARE(r.lastText(), mensagem);
         QCOMPARE(r.messages.first().icon, ui::Icon::Warning);
@@ -433,9 +429,9 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&f));
         PromptRecorder r;
         carrega(f, 1);
-        clica(f.btnAlterar);
+        entrada::clica(f.btnAlterar);
         entrada::digita(f.edtKmFinal, digitado);
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.lastText()));
         QCOMPARE(rota(10, "kmfinal"), gravado);
         carrega(f, 1);
@@ -448,9 +444,9 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&f));
         PromptRecorder r;
         carrega(f, 1);
-        clica(f.btnAlterar);
+        entrada::clica(f.btnAlterar);
         entrada::digita(f.edtKmInicial, QString());
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.lastText()));
         QCOMPARE(rota(10, "kminicial, kmfinal"), QStringLiteral("0|0"));
     }
@@ -460,10 +456,10 @@ private Q_SLOTS:
         TfrmCadRota f;
         QVERIFY(entrada::ativa(&f));
         carrega(f, 1);
-        clica(f.btnAlterar);
+        entrada::clica(f.btnAlterar);
         entrada::digita(f.edtRota, QString(120, QLatin1Char('A')));
         QCOMPARE(f.edtRota->text().size(), 100);
-        clica(f.btnSalvar);
+        entrada::clica(f.btnSalvar);
         QCOMPARE(rota(10, "rota"), QString(100, QLatin1Char('A')));
     }
 
@@ -528,10 +524,10 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&f));
         PromptRecorder r;
         entrada::digita(f.MaskEdit1, QStringLiteral("NENHUMA"));
-        clica(f.btnPesquisar);
+        entrada::clica(f.btnPesquisar);
         QCOMPARE(colunaDaGrade(f.DBGrid1), QStringList{});
-        QVERIFY(!abreEFecha<TfrmEstoque>(frmEstoque, [&] { f.EditarEstoque1->trigger(); }, [](TfrmEstoque& e) { e.close(); }));
-        QVERIFY(!abreEFecha<TfrmDetRota>(frmDetRota, [&] { f.DetalhesRota1->trigger(); }, [](TfrmDetRota& d) { d.close(); }));
+        QVERIFY(!abreEFecha<TfrmEstoque>(frmEstoque, [&] { entrada::escolheNoMenu(entrada::menuDaGradeVazia(f.DBGrid1), f.EditarEstoque1); }, [](TfrmEstoque& e) { e.close(); }));
+        QVERIFY(!abreEFecha<TfrmDetRota>(frmDetRota, [&] { entrada::escolheNoMenu(entrada::menuDaGradeVazia(f.DBGrid1), f.DetalhesRota1); }, [](TfrmDetRota& d) { d.close(); }));
         QVERIFY(r.messages.isEmpty());
     }
 };

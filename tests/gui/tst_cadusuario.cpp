@@ -116,7 +116,7 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmCadUsuario w;
         QVERIFY(entrada::ativa(&w));
-        w.btnNovo->click();
+        entrada::clica(w.btnNovo);
         preenche(w, ate);
         QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
         QCOMPARE(rec.messages.size(), 1);
@@ -132,7 +132,7 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmCadUsuario w;
         QVERIFY(entrada::ativa(&w));
-        w.btnNovo->click();
+        entrada::clica(w.btnNovo);
         QCOMPARE(w.cdNivel->currentText(), "VENDEDOR");
         QCOMPARE(w.cdNivel->count(), 3);
         QVERIFY(w.chkAtivo->isChecked());
@@ -154,9 +154,9 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&w));
         carrega(w, "JOÃO BATISTA");
         QCOMPARE(w.cdNivel->currentText(), "VENDEDOR");
-        w.btnAlterar->click();
+        entrada::clica(w.btnAlterar);
         entrada::escolhePorTeclado(w.cdNivel, "AUXILIAR");
-        w.btnSalvar->click();
+        entrada::clica(w.btnSalvar);
         QCOMPARE(testdb::scalar("select nivel from usuarios where id = 2").toInt(), 2);
     }
 
@@ -178,10 +178,10 @@ private Q_SLOTS:
         TfrmCadUsuario w;
         QVERIFY(entrada::ativa(&w));
         if (novo) {
-            w.btnNovo->click();
+            entrada::clica(w.btnNovo);
         } else {
             carrega(w, "ANA LIMA");
-            w.btnAlterar->click();
+            entrada::clica(w.btnAlterar);
         }
         entrada::digita(w.edtLogin, login);
         QTest::keyClick(w.edtLogin, Qt::Key_Tab);
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&w));
         carrega(w, "ZECA ESTRANHO");
         QVERIFY(w.btnExcluir->isEnabled());
-        w.btnExcluir->click();
+        entrada::clica(w.btnExcluir);
         QCOMPARE(rec.lastText(), "Tem certeza que deseja excluir esse USUARIO?");
         QCOMPARE(rec.messages.first().buttons, ui::Buttons::YesNo);
         QCOMPARE(testdb::scalar("select count(*) from usuarios where id = 4").toInt(), sim ? 0 : 1);
@@ -262,7 +262,8 @@ private Q_SLOTS:
             QCOMPARE(rec.messages.first().icon, ui::Icon::Warning);
             QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
         }
-        w.btnPesquisar->click();
+        entrada::mostraAba(w.btnPesquisar);
+        entrada::clica(w.btnPesquisar);
         QCOMPARE(coluna(w.qryLista, "nome").contains("ZECA ESTRANHO"), !sim);
     }
 
@@ -271,12 +272,12 @@ private Q_SLOTS:
         TfrmCadUsuario w;
         QVERIFY(entrada::ativa(&w));
         carrega(w, "ANA LIMA");
-        w.btnAlterar->click();
+        entrada::clica(w.btnAlterar);
         QContextMenuEvent pedido(QContextMenuEvent::Mouse, QPoint(5, 5), w.abaRegistro->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(w.abaRegistro, &pedido);
         entrada::digita(w.edtLogin, "12a345678909");
         QCOMPARE(w.edtLogin->text(), "123.456.789-09");
-        w.btnSalvar->click();
+        entrada::clica(w.btnSalvar);
         QCOMPARE(testdb::scalar("select login from usuarios where id = 3").toString(), "123.456.789-09");
         // closed with the save: the next record is typed freely
         carrega(w, "JOÃO BATISTA");

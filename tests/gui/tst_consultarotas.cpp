@@ -36,7 +36,7 @@ QStringList ids(const TfrmDespesas& f)
 
 void pesquisa(TfrmDespesas& f, int filtro, const QString& texto)
 {
-    f.filtros->button(filtro)->click();
+    entrada::clica(f.filtros->button(filtro));
     entrada::digita(f.Edit1, texto);
     QTest::mouseClick(f.btnPesquisar, Qt::LeftButton);
 }
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&f));
         entrada::digita(f.Edit1, QStringLiteral("12"));
         QTest::keyClick(f.Edit1, Qt::Key_Return);
-        f.filtros->button(2)->click();
+        entrada::clica(f.filtros->button(2));
         QCOMPARE(ids(f).size(), 5);
         QTest::keyClick(f.Edit1, Qt::Key_Escape);
         QVERIFY(f.isVisible());
@@ -114,7 +114,7 @@ private Q_SLOTS:
             if (!frmDetRota)
                 return;
             mostrada = frmDetRota->edtId->text() + QLatin1Char(' ') + frmDetRota->edtRota->text();
-            frmDetRota->btnSair->click();
+            entrada::clica(frmDetRota->btnSair);
         });
         entrada::duploCliqueLinha(f.DBGrid1, 0, 1);
         QCOMPARE(mostrada, QStringLiteral("112 OESTE"));

@@ -115,7 +115,7 @@ private Q_SLOTS:
             titulo = frmProdRota->windowTitle();
             for (int r = 0; r < frmProdRota->DBGrid1->model()->rowCount(); ++r)
                 vistas << linhaDaGrade(frmProdRota->DBGrid1, r).join(QLatin1Char('|'));
-            frmProdRota->btnSair->click();
+            entrada::clica(frmProdRota->btnSair);
         });
         entrada::duploCliqueLinha(f.DBGrid2, 0);
         QCOMPARE(frmProdRota, nullptr);

@@ -238,7 +238,7 @@ private Q_SLOTS:
         Janela j;
         PromptRecorder r;
         QCOMPARE(j.f.PopupMenu1->actions().first()->text(), QStringLiteral("Excluir"));
-        j.f.Excluir1->trigger();
+        entrada::escolheNoMenu(entrada::menuDaGradeVazia(j.f.DBGrid1), j.f.Excluir1);
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(linhas("1=1"), 1);
         QCOMPARE(j.f.lblQt->text(), QStringLiteral("00"));

@@ -1,4 +1,5 @@
 #include "Entrada.h"
+#include "Pesquisa.h"
 #include "TestDb.h"
 #include "orders/uNovaVenda.h"
 #include "platform/db/Connection.h"
@@ -140,7 +141,7 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         f.show();
-        f.btnNovo->click();
+        entrada::clica(f.btnNovo);
 
         const int id = uNovaVenda::NumID;
         QCOMPARE(id, testdb::scalar("select max(id) from pedidocliente").toInt());
@@ -198,13 +199,13 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         f.show();
-        f.btnNovo->click();
+        entrada::clica(f.btnNovo);
         const int id = uNovaVenda::NumID;
 
         // nothing chosen yet: the first active product by name is the current one
         QCOMPARE(f.DBLookupComboBox1->currentText(), QStringLiteral("LENÇOL"));
         QCOMPARE(f.DBEdit4->text(), "8,00");
-        f.btnInserir->click();
+        entrada::clica(f.btnInserir);
         QCOMPARE(testdb::scalar(QStringLiteral("select concat(idProduto, 'x', qnt) from estoqueficha where idPedido=%1").arg(id))
                      .toString(),
                  "2x1");
@@ -212,12 +213,12 @@ private Q_SLOTS:
         escolhe(f.DBLookupComboBox1, "TOALHA");
         QCOMPARE(f.DBEdit4->text(), "12,50");
         digita(f.edtQt, "2");
-        f.btnInserir->click();
+        entrada::clica(f.btnInserir);
         testdb::exec("update produtos set preco = 13.00 where id = 1");
         f.qryProduto->refresh();
         escolhe(f.DBLookupComboBox1, "TOALHA");
         digita(f.edtQt, "3");
-        f.btnInserir->click();
+        entrada::clica(f.btnInserir);
         QCOMPARE(testdb::scalar(QStringLiteral("select concat(count(*), '|', sum(qnt), '|', max(preco)) from estoqueficha"
                                                " where idPedido=%1 and idProduto=1")
                                     .arg(id))
@@ -230,7 +231,7 @@ private Q_SLOTS:
 
         rec.answers = {ui::Answer::Yes, ui::Answer::Yes};
         for (int i = 0; i < 2 && !f.qryLista->isEmpty(); ++i)
-            f.Excluir1->trigger();
+            entrada::escolheNoMenu(entrada::menuDaLinha(f.DBGrid1, 0), f.Excluir1);
         QCOMPARE(itens(id), 0);
         QCOMPARE(f.lblItens->text(), "00");
         QCOMPARE(f.lblTotal->text(), "0,00");
@@ -276,9 +277,9 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         f.show();
-        f.btnNovo->click();
+        entrada::clica(f.btnNovo);
         digita(f.edtQt, quantidade);
-        f.btnInserir->click();
+        entrada::clica(f.btnInserir);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.messages.first().text, "Quantidade inválida");
         QCOMPARE(rec.messages.first().title, "Atenção");
@@ -300,8 +301,8 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         f.show();
-        f.btnInserir->click();
-        f.Excluir1->trigger();
+        entrada::clica(f.btnInserir);
+        entrada::escolheNoMenu(entrada::menuDaGradeVazia(f.DBGrid1), f.Excluir1);
         QCOMPARE(testdb::scalar("select count(*) from estoqueficha").toInt(), 2);
         QCOMPARE(itens(anterior), 2);
     }
@@ -317,14 +318,14 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         f.show();
-        f.btnNovo->click();
+        entrada::clica(f.btnNovo);
 
         QCOMPARE(rec.lastText(), "O banco de dados recusou a operação.");
         QVERIFY(rec.messages.last().detail.startsWith("fichas bloqueadas"));
         QCOMPARE(f.tblPedido->state(), db::Dataset::State::Browse);
         QVERIFY(!f.btnCancelar->isEnabled() && !f.btnSalvar->isEnabled());
         QVERIFY(f.btnNovo->isEnabled() && f.btnSair->isEnabled());
-        f.btnInserir->click();
+        QVERIFY(!f.btnInserir->isEnabled()); // no item can be added to the earlier sheet from here
         QCOMPARE(uNovaVenda::NumID, anterior);
         QCOMPARE(itens(anterior), 2);
     }
@@ -342,7 +343,7 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         f.show();
-        f.btnNovo->click();
+        entrada::clica(f.btnNovo);
         QVERIFY(f.pnlCliente->isHidden());
         escolhe(f.DBLookupComboBox2, "MARIA DAS DORES");
         QVERIFY(!f.pnlCliente->isHidden());
@@ -351,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(f.lblCidade->text(), "PATOS - PB");
         QCOMPARE(f.lblContato1->text(), "(83)99999-0000");
         digita(f.DBEdit1, "77");
-        f.btnSalvar->click();
+        entrada::clica(f.btnSalvar);
 
         QCOMPARE(testdb::scalar(QStringLiteral("select concat(idCliente, '|', ficha) from pedidocliente where id=%1")
                                     .arg(uNovaVenda::NumID))
@@ -361,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(f.btnNovo->isEnabled() && f.btnAlterar->isEnabled() && f.btnSair->isEnabled());
         QVERIFY(!f.btnSalvar->isEnabled() && !f.btnCancelar->isEnabled());
         QVERIFY(f.isVisible());
-        f.btnAlterar->click();
+        entrada::clica(f.btnAlterar);
         QCOMPARE(f.tblPedido->state(), db::Dataset::State::Edit);
         QVERIFY(!f.btnSair->isEnabled());
     }
@@ -681,7 +682,7 @@ private Q_SLOTS:
                      " ('ZULMIRA COSTA', 'RUA C', '1', 'X', 'PATOS', 'PB', '0', '0', '0', 2, now(), 1),"
                      " ('OUTRO VENDEDOR', 'RUA D', '2', 'X', 'PATOS', 'PB', '0', '0', '0', 3, now(), 1)");
         QCOMPARE(f.DBLookupComboBox2->findText("ZULMIRA COSTA"), -1);
-        f.btnAtualizar->click();
+        entrada::clica(f.btnAtualizar);
         QVERIFY(f.DBLookupComboBox2->findText("ZULMIRA COSTA") >= 0);
         QCOMPARE(f.DBLookupComboBox2->findText("OUTRO VENDEDOR"), -1);
     }
@@ -701,14 +702,14 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         QVERIFY(entrada::ativa(&f));
-        f.btnNovo->click();
+        entrada::clica(f.btnNovo);
         const QString antes = QStringLiteral("select concat(ficha, '|', vencimento) from pedidocliente where id=%1")
                                   .arg(uNovaVenda::NumID);
         const QString gravado = testdb::scalar(antes).toString();
         auto* edit = f.findChild<QLineEdit*>(campo);
         QVERIFY(edit);
         digita(edit, "");
-        f.btnSalvar->click();
+        entrada::clica(f.btnSalvar);
 
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.lastText(), mensagem);
@@ -724,11 +725,11 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         QVERIFY(entrada::ativa(&f));
-        f.btnNovo->click();
+        entrada::clica(f.btnNovo);
         bool aberta = false;
         entrada::naJanela<TfrmCadCliente>([&](TfrmCadCliente& c) {
             aberta = frmCadCliente == &c && c.parentWidget() == &f;
-            c.btnNovo->click();
+            entrada::clica(c.btnNovo);
             digita(c.edtNome, "zulmira costa");
             c.edtContato1->setFocus();
             c.edtContato1->home(false);
@@ -738,8 +739,8 @@ private Q_SLOTS:
             digita(c.edtBairro, "centro");
             digita(c.edtRua, "rua c");
             escolhe(c.dblVendedores, QStringLiteral("JOÃO BATISTA"));
-            c.btnSalvar->click();
-            c.btnSair->click();
+            entrada::clica(c.btnSalvar);
+            entrada::clica(c.btnSair);
         });
         QTest::mouseClick(f.AdvGlowButton1, Qt::LeftButton);
         QVERIFY(aberta);
@@ -756,10 +757,10 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         f.show();
-        f.btnNovo->click();
+        entrada::clica(f.btnNovo);
         digita(f.DBEdit1, "31");
         digita(f.DBEdit2, "31022026");
-        f.btnSalvar->click();
+        entrada::clica(f.btnSalvar);
 
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.lastText(), "VENCIMENTO: data inválida (31/02/2026)."); // refused before anything is sent
@@ -768,7 +769,7 @@ private Q_SLOTS:
         QVERIFY(f.btnSalvar->isEnabled());
 
         digita(f.DBEdit2, "28022026");
-        f.btnSalvar->click();
+        entrada::clica(f.btnSalvar);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(testdb::scalar(QStringLiteral("select concat(ficha, '|', vencimento) from pedidocliente where id=%1")
                                     .arg(uNovaVenda::NumID))
@@ -791,12 +792,12 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararNovaVenda(f, 10);
         f.show();
-        f.btnNovo->click();
+        entrada::clica(f.btnNovo);
         const int id = uNovaVenda::NumID;
         digita(f.edtQt, "4");
-        f.btnInserir->click();
+        entrada::clica(f.btnInserir);
         digita(f.DBEdit1, "99"); // not posted: dropped either way
-        f.btnCancelar->click();
+        entrada::clica(f.btnCancelar);
 
         QCOMPARE(rec.messages.first().text, "Apagar esta ficha?");
         QCOMPARE(rec.messages.first().buttons, ui::Buttons::YesNo);
@@ -823,7 +824,7 @@ private Q_SLOTS:
         TfrmNovaVenda f;
         uNovaVenda::prepararEdicao(f, id, 10);
         f.show();
-        f.btnCancelar->click();
+        entrada::clica(f.btnCancelar);
 
         QCOMPARE(rec.lastText(), "O banco de dados recusou a operação.");
         QVERIFY(rec.messages.last().detail.startsWith("itens bloqueados"));
@@ -837,8 +838,8 @@ private Q_SLOTS:
         PromptRecorder rec;
         rec.answers = {ui::Answer::Yes};
         TfrmPrestacaoDeContas prestacao(nullptr);
-        QVERIFY(prestacao.settlement->qryLista->locate("cod", 10));
-        prestacao.btnPesquisarClick();
+        QVERIFY(entrada::ativa(&prestacao));
+        escolhe(prestacao, 10);
         const auto listadas = [&] { return prestacao.settlement->qryPedidos->recordCount(); };
         QCOMPARE(listadas(), 0);
 
@@ -847,16 +848,16 @@ private Q_SLOTS:
         int salva = 0;
         QTimer::singleShot(0, [&] {
             TfrmNovaVenda& f = *frmNovaVenda;
-            f.btnNovo->click();
+            entrada::clica(f.btnNovo);
             escolhe(f.DBLookupComboBox2, "MARIA DAS DORES");
-            f.btnInserir->click();
-            f.btnSalvar->click();
+            entrada::clica(f.btnInserir);
+            entrada::clica(f.btnSalvar);
             depoisDeSalvar = listadas();
             salva = uNovaVenda::NumID;
-            f.btnAlterar->click();
-            f.btnCancelar->click();
+            entrada::clica(f.btnAlterar);
+            entrada::clica(f.btnCancelar);
         });
-        prestacao.AdvGlowButton6->click();
+        entrada::clica(prestacao.AdvGlowButton6);
         QVERIFY(!frmNovaVenda);
         QCOMPARE(depoisDeSalvar, 1);
         QVERIFY(salva > 0);
@@ -885,7 +886,7 @@ private Q_SLOTS:
         // items go to the loaded sheet
         escolhe(f.DBLookupComboBox1, "TOALHA");
         digita(f.edtQt, "1");
-        f.btnInserir->click();
+        entrada::clica(f.btnInserir);
         QCOMPARE(testdb::scalar(QStringLiteral("select qnt from estoqueficha where idPedido=%1 and idProduto=1").arg(id))
                      .toDouble(),
                  3.0);
@@ -913,10 +914,10 @@ private Q_SLOTS:
         outro = QSqlDatabase();
         db::closeCopy(QStringLiteral("outro"));
 
-        f.btnInserir->click();
+        entrada::clica(f.btnInserir);
         QCOMPARE(rec.lastText(), "Esta ficha foi excluída por outro usuário.");
         QCOMPARE(itens(id), 0);
-        f.btnSalvar->click();
+        entrada::clica(f.btnSalvar);
         QCOMPARE(rec.lastText(), "Este registro foi excluído por outro usuário.");
         QCOMPARE(rec.messages.size(), 2);
         QCOMPARE(testdb::scalar("select count(*) from pedidocliente where rota=10").toInt(), 0);
@@ -932,7 +933,7 @@ private Q_SLOTS:
         f.show();
         testdb::exec(QStringLiteral("update pedidocliente set ficha='A1' where id=%1").arg(id)); // the other clerk
         digita(f.DBEdit1, "B1");
-        f.btnSalvar->click();
+        entrada::clica(f.btnSalvar);
         QCOMPARE(rec.lastText(), "Este registro foi alterado por outro usuário. Os dados foram recarregados.");
         QCOMPARE(f.DBEdit1->text(), "A1");
         QCOMPARE(testdb::scalar(QStringLiteral("select ficha from pedidocliente where id=%1").arg(id)).toString(), "A1");
@@ -949,10 +950,10 @@ private Q_SLOTS:
         f.show();
         escolhe(f.DBLookupComboBox1, "TOALHA");
         digita(f.edtQt, "999999999999998");
-        f.btnInserir->click();
+        entrada::clica(f.btnInserir);
         QCOMPARE(rec.lastText(), "Quantidade inválida");
         digita(f.edtQt, "5");
-        f.btnInserir->click();
+        entrada::clica(f.btnInserir);
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(testdb::scalar(QStringLiteral("select qnt from estoqueficha where idPedido=%1 and idProduto=1").arg(id))
                      .toDouble(),

@@ -207,7 +207,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, [&] {
             QVERIFY(frmPedidoItens && frmPedidoItens->isVisible());
             mostrado = frmPedidoItens->lblPedido->text() + " " + frmPedidoItens->lblNome->text();
-            frmPedidoItens->btnSair->click();
+            entrada::clica(frmPedidoItens->btnSair);
         });
         entrada::duploCliqueLinha(w.DBGrid1, 1, 5);
         QCOMPARE(mostrado, "11 ANA MARIA SOUZA");

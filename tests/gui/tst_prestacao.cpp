@@ -1,8 +1,10 @@
 #include "Centavos.h"
+#include "Entrada.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
 #include "Trava.h"
 #include "orders/uNovaVenda.h"
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
@@ -350,7 +352,7 @@ private Q_SLOTS:
         PromptRecorder prompts;
         testdb::exec("update pedidocliente set ficha = '11' where id = 10;\n"
                      "drop table prestacaoconta");
-        w.btnPesquisar->click();
+        entrada::clica(w.btnPesquisar);
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY2(prompts.lastFull().contains("prestacaoconta"), qPrintable(prompts.lastFull()));
         QCOMPARE(coluna(w.settlement->qryPedidos, "ficha"), QStringList({"02", "9", "11"}));
@@ -378,7 +380,7 @@ private Q_SLOTS:
         escolhe(w, 4);
         const QString total = text(&w, "lblTotal"), despesas = text(&w, "lblDespesas");
         QSignalSpy etapas(w.settlement, &Settlement::etapaConcluida);
-        w.btnPesquisar->click();
+        entrada::clica(w.btnPesquisar);
         const int umaBusca = int(etapas.count());
         etapas.clear();
 
@@ -436,12 +438,20 @@ private Q_SLOTS:
         w.show();
         escolhe(w, 4);
         QVERIFY(w.settlement->qryAvista->recordCount() > 0);
-        QTimer::singleShot(0, &w, [&] {
-            QVERIFY(w.settlement->ocupado());
-            w.btnSair->click(); // what Esc does
+        // clicked between the search's reads: input meanwhile is dropped, as for the clerk
+        bool clicou = false;
+        QTimer durante;
+        connect(&durante, &QTimer::timeout, &w, [&] {
+            if (clicou || !w.settlement->ocupado() || db::BackgroundReads::reading())
+                return;
+            clicou = true;
+            entrada::clica(w.btnSair); // what Esc does
             QVERIFY(w.isVisible());
         });
-        w.btnPesquisarClick();
+        durante.start(0);
+        entrada::clica(w.btnPesquisar);
+        durante.stop();
+        QVERIFY(clicou);
         QVERIFY(prompts.messages.isEmpty());
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -464,7 +474,7 @@ private Q_SLOTS:
         TfrmPrestacaoDeContas w(nullptr);
         w.show();
         QCOMPARE(w.DBLookupComboBox1->count(), 0);
-        w.btnPesquisar->click();
+        entrada::clica(w.btnPesquisar);
         QTest::mouseClick(w.DBLookupComboBox1, Qt::LeftButton);
         QTest::keyClick(w.DBLookupComboBox1->view(), Qt::Key_Escape);
         QVERIFY(prompts.messages.isEmpty());

@@ -96,11 +96,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ui::avisoBreve(&w).isEmpty(), 8000);
 
         prompts.answers = {ui::Answer::Yes};
-        w.btnSalvar->click();
+        entrada::mostraAba(w.btnSalvar);
+        entrada::clica(w.btnSalvar);
         QCOMPARE(prompts.lastText(), QStringLiteral("Lançar novamente?"));
         QCOMPARE(expenses(), 4);
         QCOMPARE(text(&w, "lblDespesas"), QStringLiteral("115,50"));
-        w.btnPesquisar->click();
+        entrada::clica(w.btnPesquisar);
         QCOMPARE(text(&w, "Label28"), QStringLiteral("115,50"));
     }
 
@@ -210,7 +211,8 @@ private Q_SLOTS:
         w.edtVelor->setText(valor);
         entrada::digita(w.dt1, day);
         PromptRecorder prompts;
-        w.btnSalvar->click();
+        entrada::mostraAba(w.btnSalvar);
+        entrada::clica(w.btnSalvar);
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(int(prompts.messages.first().icon), icon);
         QVERIFY2(prompts.lastFull().contains(says), qPrintable(prompts.lastFull()));
@@ -233,10 +235,10 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         escolhe(w, 1);
-        w.DBGrid4->selectRow(1); // the 80,00 of COMBUTÍVEL
+        entrada::mostraAba(w.DBGrid4);
         PromptRecorder prompts;
         prompts.answers = {yes ? ui::Answer::Yes : ui::Answer::No};
-        w.PopupMenu1->actions().first()->trigger();
+        entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid4, 1), w.PopupMenu1->actions().first()); // the 80,00 of COMBUTÍVEL
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages.first().text, QStringLiteral("Deseja excluir este lançamento?"));
         QCOMPARE(prompts.messages.first().icon, ui::Icon::Question);
@@ -254,9 +256,11 @@ private Q_SLOTS:
     {
         testdb::exec("delete from rotas");
         TfrmPrestacaoDeContas w(nullptr);
+        QVERIFY(entrada::ativa(&w));
         w.edtVelor->setText("5");
         PromptRecorder prompts;
-        w.btnSalvar->click();
+        entrada::mostraAba(w.btnSalvar);
+        entrada::clica(w.btnSalvar);
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(expenses(), 2);
         QCOMPARE(w.DBGrid4->model()->rowCount(), 0);
@@ -277,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(text(&w, "Label28"), QStringLiteral("0,00"));
 
         testdb::exec("alter table prestacaoconta add column data date");
-        w.btnPesquisar->click();
+        entrada::clica(w.btnPesquisar);
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(text(&w, "Label28"), QStringLiteral("90,50"));
     }
@@ -303,10 +307,13 @@ private Q_SLOTS:
     {
         TfrmPrestacaoDeContas w(nullptr);
         escolhe(w, 1);
+        entrada::mostraAba(w.DBGrid4);
         PromptRecorder prompts;
         prompts.answers = {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes};
-        for (int i = 0; i < 3; ++i) // the third finds nothing to delete
-            w.PopupMenu1->actions().first()->trigger();
+        for (int i = 0; i < 3; ++i) { // the third finds nothing to delete
+            QMenu* menu = w.DBGrid4->model()->rowCount() ? entrada::menuDaLinha(w.DBGrid4, 0) : entrada::menuDaGradeVazia(w.DBGrid4);
+            entrada::escolheNoMenu(menu, w.PopupMenu1->actions().first());
+        }
         QCOMPARE(prompts.messages.size(), 3);
         QCOMPARE(expenses(), 0);
         QCOMPARE(w.DBGrid4->model()->rowCount(), 0);

@@ -1,3 +1,4 @@
+#include "Entrada.h"
 #include "Pesquisa.h"
 #include "TestDb.h"
 #include "platform/db/MemTable.h"
@@ -151,11 +152,11 @@ private Q_SLOTS:
         w.show();
         escolhe(w, 2);
         const Settlement& s = *w.settlement;
-        w.DBGrid19->selectRow(1);
-        w.DBGrid20->selectRow(0); // TOALHA 2 from sheet 20, worth 40,00
+        entrada::mostraAba(w.DBGrid20);
+        entrada::clicaLinha(w.DBGrid19, 1);
         PromptRecorder prompts;
         prompts.answers = {yes ? ui::Answer::Yes : ui::Answer::No};
-        w.PopupMenu3->actions().first()->trigger();
+        entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid20, 0), w.PopupMenu3->actions().first()); // TOALHA 2 from sheet 20, worth 40,00
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages.first().text, QStringLiteral("Deseja excluir esta devolução"));
         QCOMPARE(prompts.messages.first().title, QStringLiteral("Atenção"));
@@ -167,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(coluna(s.memDevolucoes, "qnt"), QStringList({"01", "03"}));
         QCOMPARE(s.qryCliDev->recNo(), 1);
 
-        w.btnAtualizar->click();
+        entrada::clica(w.btnAtualizar);
         // TOALHA 3 - 2 = 1 taken back, 10 - 6 + 1 = 5 left
         QCOMPARE(coluna(s.memDevolucoes, "qnt"), yes ? QStringList({"01", "01"}) : QStringList({"01", "03"}));
         QCOMPARE(coluna(s.memEstoque, "SaldoFinal"), yes ? QStringList({"5", "5"}) : QStringList({"5", "7"}));
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(coluna(s.qItensDev, "id"), QStringList({"3"}));
         QCOMPARE(text(&w, "Label30"), QStringLiteral("110,50"));
 
-        w.btnPesquisar->click();
+        entrada::clica(w.btnPesquisar);
         // 110,50 - 40,00
         QCOMPARE(text(&w, "Label30"), yes ? QStringLiteral("70,50") : QStringLiteral("110,50"));
         QCOMPARE(prompts.messages.size(), 1);
@@ -188,9 +189,10 @@ private Q_SLOTS:
         escolhe(w, 1);
         QCOMPARE(w.DBGrid19->model()->rowCount(), 0);
         QCOMPARE(w.DBGrid20->model()->rowCount(), 0);
+        entrada::mostraAba(w.DBGrid20);
         PromptRecorder prompts;
         prompts.answers = {ui::Answer::Yes};
-        w.PopupMenu3->actions().first()->trigger();
+        entrada::escolheNoMenu(entrada::menuDaGradeVazia(w.DBGrid20), w.PopupMenu3->actions().first());
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages.first().icon, ui::Icon::Question);
         QCOMPARE(testdb::scalar("select count(*) from recolhimentomercadoria").toInt(), 4);

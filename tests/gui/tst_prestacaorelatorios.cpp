@@ -1,3 +1,4 @@
+#include "Entrada.h"
 #include "Pesquisa.h"
 #include "RotaSul.h"
 #include "TestDb.h"
@@ -100,10 +101,14 @@ private Q_SLOTS:
         escolhe(w, 1);
         PromptRecorder prompts;
         Progresso progresso;
-        if (controle == QStringLiteral("Imprimir1"))
-            imprimir1(w)->trigger();
-        else
-            w.findChild<ui::GlowButton*>(controle)->click();
+        if (controle == QStringLiteral("Imprimir1")) {
+            entrada::mostraAba(w.DBGrid1);
+            entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid1, 0), imprimir1(w));
+        } else {
+            auto* botao = w.findChild<ui::GlowButton*>(controle);
+            entrada::mostraAba(botao);
+            entrada::clica(botao);
+        }
         QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.lastText()));
         QCOMPARE(m_impressos.size(), 1);
         const report::Report& r = m_impressos.first();
@@ -192,7 +197,8 @@ private Q_SLOTS:
         TfrmPrestacaoDeContas w(nullptr);
         w.show();
         escolhe(w, 1);
-        w.settlement->qryPedidos->moveTo(1);
+        entrada::mostraAba(w.DBGrid1);
+        entrada::clicaLinha(w.DBGrid1, 1);
         QList<int> visto;
         int maximo = 0;
         QTimer progresso;
@@ -203,7 +209,7 @@ private Q_SLOTS:
             }
         });
         progresso.start(0);
-        w.btnImprimir->click();
+        entrada::clica(w.btnImprimir);
         progresso.stop();
         QCOMPARE(m_impressos.size(), 1);
         QCOMPARE(maximo, 2);
@@ -211,8 +217,7 @@ private Q_SLOTS:
         QCOMPARE(w.settlement->qryPedidos->recNo(), 0);
         QVERIFY(w.Gauge1->isHidden());
 
-        w.settlement->qryPedidos->last();
-        imprimir1(w)->trigger();
+        entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid1, w.DBGrid1->model()->rowCount() - 1), imprimir1(w));
         QCOMPARE(m_impressos.size(), 2);
         QCOMPARE(linha(m_impressos.last(), 1, 5), QStringLiteral("REGISTRO: 11"));
         QCOMPARE(w.settlement->qryPedidos->recNo(), 1);
@@ -221,12 +226,14 @@ private Q_SLOTS:
     void sheetListOfARouteWithoutSheets()
     {
         TfrmPrestacaoDeContas w(nullptr); // on route 2
+        QVERIFY(entrada::ativa(&w));
         PromptRecorder prompts;
-        w.btnImprimir->click();
+        entrada::mostraAba(w.btnImprimir);
+        entrada::clica(w.btnImprimir);
         QCOMPARE(prompts.lastText(), QStringLiteral("Não há fichas a serem impressas"));
         QVERIFY(m_impressos.isEmpty());
         QVERIFY(w.Gauge1->isHidden());
-        imprimir1(w)->trigger();
+        entrada::escolheNoMenu(entrada::menuDaGradeVazia(w.DBGrid1), imprimir1(w));
         QVERIFY(m_impressos.isEmpty());
         QCOMPARE(prompts.messages.size(), 1);
     }
@@ -272,16 +279,22 @@ private Q_SLOTS:
     {
         testdb::freshDatabase();
         TfrmPrestacaoDeContas w(nullptr);
+        QVERIFY(entrada::ativa(&w));
         PromptRecorder prompts;
-        w.btnImprimir->click();
-        w.AdvGlowButton3->click();
+        entrada::mostraAba(w.btnImprimir);
+        entrada::clica(w.btnImprimir);
+        entrada::mostraAba(w.AdvGlowButton3);
+        entrada::clica(w.AdvGlowButton3);
         QCOMPARE(prompts.messages.size(), 2);
         QCOMPARE(prompts.messages.at(0).text, QStringLiteral("Não há fichas a serem impressas"));
         QCOMPARE(prompts.messages.at(1).text, QStringLiteral("Não há despesas lançadas"));
-        imprimir1(w)->trigger();
+        entrada::mostraAba(w.DBGrid1);
+        entrada::escolheNoMenu(entrada::menuDaGradeVazia(w.DBGrid1), imprimir1(w));
         QVERIFY(m_impressos.isEmpty());
-        w.AdvGlowButton1->click();
-        w.AdvGlowButton4->click();
+        entrada::mostraAba(w.AdvGlowButton1);
+        entrada::clica(w.AdvGlowButton1);
+        entrada::mostraAba(w.AdvGlowButton4);
+        entrada::clica(w.AdvGlowButton4);
         QCOMPARE(prompts.messages.size(), 2);
         QCOMPARE(m_impressos.size(), 2);
     }
@@ -295,7 +308,8 @@ private Q_SLOTS:
         QCOMPARE(w.Label32->text(), QStringLiteral("1.254,50"));
         testdb::exec("insert into prestacaoconta (idPedido, data, dataCadastro, prestouconta, repasse, codForma,"
                      " idRotaCobranca) values (11, '2024-03-08', '2024-03-08 10:00:00', 50, 'N', 0, 1)");
-        w.AdvGlowButton1->click();
+        entrada::mostraAba(w.AdvGlowButton1);
+        entrada::clica(w.AdvGlowButton1);
         QCOMPARE(w.Label32->text(), QStringLiteral("1.304,50"));
         const report::Report& r = m_impressos.first();
         QVERIFY(linha(r, 1, 17).startsWith(QStringLiteral("FICHA...: 12 ")));
@@ -311,7 +325,8 @@ private Q_SLOTS:
         escolhe(w, 1);
         testdb::exec("alter table produtos drop column nome"); // the items can no longer be read
         PromptRecorder prompts;
-        w.btnImprimir->click();
+        entrada::mostraAba(w.btnImprimir);
+        entrada::clica(w.btnImprimir);
         QVERIFY(m_impressos.isEmpty());
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY2(prompts.lastFull().contains(QStringLiteral("nome")), qPrintable(prompts.lastFull()));

@@ -1,3 +1,4 @@
+#include "Entrada.h"
 #include "Pesquisa.h"
 #include "RotaSul.h"
 #include "TestDb.h"
@@ -26,14 +27,17 @@ struct Aberta {
 Aberta abreEFecha(const std::function<void()>& acao)
 {
     Aberta a;
-    QTimer::singleShot(0, [&] {
-        if (!frmNovaVenda)
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (!frmNovaVenda || !frmNovaVenda->isVisible() || a.aberta)
             return;
         a.aberta = true;
         a.rota = frmNovaVenda->qryRota->asInt("cod");
         a.numId = uNovaVenda::NumID;
         frmNovaVenda->reject();
     });
+    vigia.start();
     acao();
     QCoreApplication::processEvents();
     return a;
@@ -70,7 +74,7 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmPrestacaoDeContas w(nullptr);
         escolhe(w, 1);
-        const Aberta a = abreEFecha([&] { w.AdvGlowButton6->click(); });
+        const Aberta a = abreEFecha([&] { entrada::clica(w.AdvGlowButton6); });
         QVERIFY(a.aberta);
         QCOMPARE(a.rota, 1);
         QVERIFY(!frmNovaVenda); // destroyed and cleared when it closes
@@ -134,8 +138,8 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmPrestacaoDeContas w(nullptr);
         escolhe(w, 1);
-        QVERIFY(w.settlement->qryPedidos->locate("id", 11));
-        const Aberta porMenu = abreEFecha([&] { item(w, "Editar1")->trigger(); });
+        QCOMPARE(coluna(w.settlement->qryPedidos, "id"), QStringList({"10", "11"}));
+        const Aberta porMenu = abreEFecha([&] { entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid1, 1), item(w, "Editar1")); });
         QVERIFY(porMenu.aberta);
         QCOMPARE(porMenu.numId, 11);
         QCOMPARE(porMenu.rota, 1);
@@ -157,8 +161,8 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmPrestacaoDeContas w(nullptr); // opens on route 2, which has no sheets
         QCOMPARE(w.settlement->qryPedidos->recordCount(), 0);
-        QVERIFY(!abreEFecha([&] { item(w, "Editar1")->trigger(); }).aberta);
-        w.show();
+        QVERIFY(entrada::ativa(&w));
+        QVERIFY(!abreEFecha([&] { entrada::escolheNoMenu(entrada::menuDaGradeVazia(w.DBGrid1), item(w, "Editar1")); }).aberta);
         QVERIFY(!abreEFecha([&] { QTest::mouseDClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }).aberta);
         w.DBGrid1->setFocus();
         QVERIFY(!abreEFecha([&] { QTest::keyClick(w.DBGrid1, Qt::Key_Return); }).aberta);
@@ -208,8 +212,9 @@ private Q_SLOTS:
         PromptRecorder rec;
         TfrmPrestacaoDeContas w(nullptr); // route 2, no sheets
         const int linhas = testdb::scalar("select count(*) from estoqueficha").toInt();
-        item(w, "ResolverDuplicidade1")->trigger();
-        item(w, "ResolverDuplicidade2")->trigger();
+        QVERIFY(entrada::ativa(&w));
+        entrada::escolheNoMenu(entrada::menuDaGradeVazia(w.DBGrid1), item(w, "ResolverDuplicidade1"));
+        entrada::escolheNoMenu(entrada::menuDaGradeVazia(w.DBGrid1), item(w, "ResolverDuplicidade2"));
         QCOMPARE(rec.messages.size(), 2); // nothing to ask about
         for (const ui::Message& m : rec.messages) {
             QCOMPARE(m.text, "Duplicados retirados com sucesso\nLinhas removidas: 0");
@@ -229,12 +234,12 @@ private Q_SLOTS:
         // + 1.234,50 + 12,50 x 2 = 2.518,25
         QCOMPARE(w.lblTotal->text(), "2.605,75");
         // asked first: No removes nothing
-        item(w, "ResolverDuplicidade2")->trigger();
+        entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid1, 0), item(w, "ResolverDuplicidade2"));
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.lastText(), "Retirar as linhas repetidas de todas as fichas da rota?");
         QCOMPARE(linhasDoProduto(10, 1), 2);
         rec.answers = {ui::Answer::Yes};
-        item(w, "ResolverDuplicidade2")->trigger();
+        entrada::escolheNoMenu(entrada::menuDaLinha(w.DBGrid1, 0), item(w, "ResolverDuplicidade2"));
         QCOMPARE(linhasDoProduto(10, 1), 1);
         QCOMPARE(linhasDoProduto(11, 2), 1);
         QCOMPARE(rec.lastText(), "Duplicados retirados com sucesso\nLinhas removidas: 2");

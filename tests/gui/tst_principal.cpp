@@ -125,6 +125,7 @@ private Q_SLOTS:
     void connectionsPanelListsEachSellerOnceByName()
     {
         abre("ADMIN", "admin");
+        QVERIFY(entrada::ativa(principal.get()));
         QTRY_VERIFY(!principal->atualizandoConexoes());
         const QList<Linha> esperado = {
             {"ANA VENDEDORA", {2026, 2, 21}, {6, 31}, "2.3.8"},
@@ -142,7 +143,7 @@ private Q_SLOTS:
                      "insert into rotas (rota, mes, idRef, ativo, veiculo, kminicial, kmfinal)"
                      " values ('LESTE', '03/2026', 6, 1, 1, 0, 0)");
         principal->memConexao->last();
-        principal->bntConexoes->click();
+        entrada::clica(principal->bntConexoes);
         QTRY_VERIFY(!principal->atualizandoConexoes());
         QList<Linha> depois = esperado;
         depois.prepend({"ABEL", {}, {}, ""});
@@ -155,16 +156,17 @@ private Q_SLOTS:
     void refreshErrorsAreSilent()
     {
         abre("ADMIN", "admin");
+        QVERIFY(entrada::ativa(principal.get()));
         QTRY_VERIFY(!principal->atualizandoConexoes());
         QCOMPARE(principal->memConexao->recordCount(), 3);
 
         testdb::exec("rename table rotas to rotas_fora");
-        principal->bntConexoes->click();
+        entrada::clica(principal->bntConexoes);
         QTRY_VERIFY(!principal->atualizandoConexoes());
         QCOMPARE(principal->memConexao->recordCount(), 3);
 
         testdb::exec("rename table rotas_fora to rotas;\nrename table logconexao to logconexao_fora");
-        principal->bntConexoes->click();
+        entrada::clica(principal->bntConexoes);
         QTRY_VERIFY(!principal->atualizandoConexoes());
         QCOMPARE(principal->memConexao->recordCount(), 0);
         QVERIFY(prompts->messages.isEmpty());
@@ -175,12 +177,13 @@ private Q_SLOTS:
     void refreshRunsBesideTheWindow()
     {
         abre("ADMIN", "admin");
+        QVERIFY(entrada::ativa(principal.get()));
         QTRY_VERIFY(!principal->atualizandoConexoes());
         {
             QSqlQuery lock(db::openCopy("trava"));
             QVERIFY2(lock.exec("LOCK TABLES logconexao WRITE"), qPrintable(lock.lastError().text()));
 
-            principal->bntConexoes->click();
+            entrada::clica(principal->bntConexoes);
             QTRY_VERIFY(esperandoTrava());
             bool tick = false;
             QTimer::singleShot(0, [&] { tick = true; });
@@ -190,14 +193,14 @@ private Q_SLOTS:
             testdb::exec("insert into usuarios (id, nome, login, senha, nivel, ativo) values (6, 'ABEL', 'ABEL', 'x', 5, 1);\n"
                          "insert into rotas (rota, mes, idRef, ativo, veiculo, kminicial, kmfinal)"
                          " values ('LESTE', '03/2026', 6, 1, 1, 0, 0)");
-            principal->bntConexoes->click();
+            entrada::clica(principal->bntConexoes);
             QVERIFY(lock.exec("UNLOCK TABLES"));
         }
         db::closeCopy("trava");
         QTRY_VERIFY(!principal->atualizandoConexoes());
         QCOMPARE(principal->memConexao->recordCount(), 3); // the running refresh had read its list
 
-        principal->bntConexoes->click();
+        entrada::clica(principal->bntConexoes);
         QTRY_VERIFY(!principal->atualizandoConexoes());
         QCOMPARE(principal->memConexao->recordCount(), 4);
         principal->memConexao->first();
@@ -347,7 +350,7 @@ private Q_SLOTS:
         QString vista;
         entrada::naJanela<TfrmModelo>([&](TfrmModelo& tela) {
             vista = tela.windowTitle();
-            tela.findChild<QAbstractButton*>("btnSair")->click();
+            entrada::clica(tela.findChild<QAbstractButton*>("btnSair"));
             QCOMPARE(tela.parentWidget(), principal.get());
             QVERIFY(frmCadUsuario == &tela || frmCadCliente == &tela || frmCadProduto == &tela
                     || frmCadVeiculo == &tela || frmManutencaoCadastro == &tela);
@@ -405,7 +408,7 @@ private Q_SLOTS:
                     linhas = combo->count();
                 else if (auto* grade = qobject_cast<QAbstractItemView*>(w))
                     linhas = grade->model()->rowCount();
-                tela.findChild<QAbstractButton*>("btnSair")->click();
+                entrada::clica(tela.findChild<QAbstractButton*>("btnSair"));
             });
             QTest::mouseClick(principal->findChild<ui::GlowButton*>(botao), Qt::LeftButton);
             QVERIFY(pintouNaEspera);
@@ -441,7 +444,7 @@ private:
         bool aberta = false;
         entrada::naJanela<Screen>([&](Screen& tela) {
             aberta = global == &tela && tela.parentWidget() == principal.get();
-            tela.btnSair->click();
+            entrada::clica(tela.btnSair);
         });
         QTest::mouseClick(botao, Qt::LeftButton);
         QVERIFY(aberta);

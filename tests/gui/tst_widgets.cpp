@@ -123,7 +123,8 @@ private Q_SLOTS:
         edit.selectAll();
         QTest::keyClicks(&edit, "kombi branca");
         QCOMPARE(edit.text(), "KOMBI BRANCA");
-        ativo.click();
+        QVERIFY(entrada::ativa(&ativo));
+        entrada::clica(&ativo);
         QCOMPARE(q.state(), db::Dataset::State::Edit);
         q.post();
         QCOMPARE(testdb::scalar("select concat(nome, '/', ativo) from lojas where id = 2").toString(), "KOMBI BRANCA/1");

@@ -4,6 +4,7 @@
 // press and a release). Tests choose and click through these, never by emitting signals.
 #include "Volta.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
@@ -20,6 +21,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +40,22 @@ inline bool ativa(QWidget* w)
     janela->show();
     janela->activateWindow();
     return QTest::qWaitForWindowActive(janela);
+}
+
+// A left click at the centre of a button, as a clerk's: only on a button on screen, on, and not
+// covered there by another control of its window.
+inline void clica(QAbstractButton* botao)
+{
+    QVERIFY(botao);
+    const QString nome = botao->objectName().isEmpty() ? botao->text() : botao->objectName();
+    QVERIFY2(botao->isVisible(), qPrintable(QStringLiteral("%1 não está à vista").arg(nome)));
+    QVERIFY2(botao->isEnabled(), qPrintable(QStringLiteral("%1 está desligado").arg(nome)));
+    QWidget* janela = botao->window();
+    QVERIFY2(QTest::qWaitForWindowExposed(janela), qPrintable(QStringLiteral("a janela de %1 não aparece").arg(nome)));
+    const QPoint centro = botao->rect().center();
+    QWidget* sob = janela == botao ? botao : janela->childAt(botao->mapTo(janela, centro));
+    QVERIFY2(sob == botao || botao->isAncestorOf(sob), qPrintable(QStringLiteral("%1 está coberto").arg(nome)));
+    QTest::mouseClick(botao, Qt::LeftButton, {}, centro);
 }
 
 // Opens a combo's list with a click on the box.
@@ -110,16 +130,40 @@ inline void duploCliqueLinha(QAbstractItemView* grade, int linha, int coluna = 0
     QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
 }
 
-// A right click on a row as the window system reports it: the press selects the row, then the
-// context menu is asked for. Returns the menu that opened, if any.
-inline QMenu* menuDaLinha(QAbstractItemView* grade, int linha, int coluna = 0)
+// Clicks the tabs that hold `w`, the outermost first, as a clerk brings it into view.
+inline void mostraAba(QWidget* w)
 {
-    const QPoint p = centroDaCelula(grade, linha, coluna);
+    QList<QPair<QTabWidget*, int>> abas;
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* pilha = qobject_cast<QStackedWidget*>(p->parentWidget()))
+            if (auto* t = qobject_cast<QTabWidget*>(pilha->parentWidget()))
+                abas.prepend({t, t->indexOf(p)});
+    for (const auto& [pasta, i] : abas)
+        QTest::mouseClick(pasta->tabBar(), Qt::LeftButton, {}, pasta->tabBar()->tabRect(i).center());
+    QVERIFY2(w->isVisible(), qPrintable(QStringLiteral("%1 não está à vista").arg(w->objectName())));
+}
+
+// A right click at `p` on a grid as the window system reports it: the press selects the row under
+// it, if any, then the context menu is asked for. Returns the menu that opened, if any.
+inline QMenu* menuNoPonto(QAbstractItemView* grade, const QPoint& p)
+{
     QTest::mouseClick(grade->viewport(), Qt::RightButton, {}, p);
     QContextMenuEvent pedido(QContextMenuEvent::Mouse, p, grade->viewport()->mapToGlobal(p));
     QSpontaneKeyEvent::setSpontaneous(&pedido);
     qApp->notify(grade->viewport(), &pedido);
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// A right click on a row.
+inline QMenu* menuDaLinha(QAbstractItemView* grade, int linha, int coluna = 0)
+{
+    return menuNoPonto(grade, centroDaCelula(grade, linha, coluna));
+}
+
+// A right click on the middle of a grid with no rows.
+inline QMenu* menuDaGradeVazia(QAbstractItemView* grade)
+{
+    return menuNoPonto(grade, grade->viewport()->rect().center());
 }
 
 // Moves to the item `texto` of an open menu with the arrow keys and presses Enter.
@@ -163,7 +207,7 @@ template <class Screen> void naJanela(std::function<void(Screen&)> passo)
         auto* tela = qobject_cast<Screen*>(QApplication::activeModalWidget());
         const QCursor* ponteiro = QGuiApplication::overrideCursor();
         const bool ocupada = ponteiro && ponteiro->shape() == Qt::WaitCursor;
-        const bool pronta = tela && tela->isVisible() && !ocupada;
+        const bool pronta = tela && tela->isVisible() && tela->isActiveWindow() && !ocupada;
         if (pronta)
             passo(*tela);
         return pronta || desde.elapsed() > 20000;
