@@ -77,6 +77,37 @@ Linha linhaDe(const Settlement& s, const Rota& r)
     return l;
 }
 
+Linha liquidaRota(Settlement& s, const Rota& r)
+{
+    Linha l;
+    l.rota = r;
+    if (!s.qryLista->locate(QStringLiteral("cod"), r.id)) {
+        l.falha = QStringLiteral("Rota não encontrada.");
+        return l;
+    }
+    try {
+        s.Pesquisar();
+        return linhaDe(s, r);
+    } catch (const db::DbError&) {
+        l.falha = falhaDe(std::current_exception());
+    } catch (const std::overflow_error&) {
+        l.falha = falhaDe(std::current_exception());
+    }
+    return l;
+}
+
+QString falhaDe(const std::exception_ptr& falha)
+{
+    try {
+        std::rethrow_exception(falha);
+    } catch (const db::DbError& e) {
+        // one line in the grid: our sentence, then what the server said
+        return e.detail().isEmpty() ? e.message() : e.message() + QLatin1Char(' ') + e.detail();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
 QList<Linha> liquida(Settlement& s, const QList<Rota>& rotas, const Andamento& andamento)
 {
     QList<Linha> linhas;
@@ -84,22 +115,7 @@ QList<Linha> liquida(Settlement& s, const QList<Rota>& rotas, const Andamento& a
         return linhas;
     s.AbreLista();
     for (const Rota& r : rotas) {
-        Linha l;
-        l.rota = r;
-        if (!s.qryLista->locate(QStringLiteral("cod"), r.id)) {
-            l.falha = QStringLiteral("Rota não encontrada.");
-        } else {
-            try {
-                s.Pesquisar();
-                l = linhaDe(s, r);
-            } catch (const db::DbError& e) {
-                // one line in the grid: our sentence, then what the server said
-                l.falha = e.detail().isEmpty() ? e.message() : e.message() + QLatin1Char(' ') + e.detail();
-            } catch (const std::overflow_error& e) {
-                l.falha = QString::fromUtf8(e.what());
-            }
-        }
-        linhas.append(l);
+        linhas.append(liquidaRota(s, r));
         if (andamento && !andamento(int(linhas.size()), int(rotas.size())))
             break;
     }

@@ -1,5 +1,6 @@
 #include "month/uFechamentoMes.h"
 
+#include "month/Liquidacao.h"
 #include "month/RelatorioMes.h"
 #include "month/TabelaMes.h"
 #include "platform/db/BackgroundRead.h"
@@ -13,21 +14,17 @@
 #include "platform/ui/Paineis.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
-#include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Sessao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
-#include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,7 +38,7 @@ QString periodo(const QDate& de, const QDate& ate)
 
 } // namespace
 
-TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent), m_settlement(new Settlement(this))
+TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmFechamentoMes"));
     setWindowTitle(QStringLiteral("FECHAMENTO DO MÊS"));
@@ -133,58 +130,71 @@ void TfrmFechamentoMes::montaBarra()
         btnPesquisarClick();
     });
     connect(btnPesquisar, &QToolButton::clicked, this, [this] { btnPesquisarClick(); });
-    connect(btnCancelar, &QToolButton::clicked, this, [this] { m_cancelar = true; });
+    connect(btnCancelar, &QToolButton::clicked, this, [this] {
+        if (m_liquidacao)
+            m_liquidacao->cancela();
+    });
     connect(btnImprimir, &QToolButton::clicked, this, ui::guard([this] { btnImprimirClick(); }));
     connect(btnCsv, &QToolButton::clicked, this, ui::guard([this] { btnCsvClick(); }));
     connect(btnSair, &QToolButton::clicked, this, &QDialog::reject);
 }
 
-// The routes are searched one after the other on the background connection; between two, the
-// window takes the clicks (Cancelar among them) and repaints.
+// The routes are searched on the worker connections, several at once, while the window repaints
+// and takes clicks (Cancelar among them); each row shows up as its route is done.
 void TfrmFechamentoMes::btnPesquisarClick()
 {
-    if (m_rodando)
+    if (m_liquidacao)
         return;
     if (dtFim->date() < dtInicio->date()) {
         ui::Prompt::warning(QStringLiteral("A data final do período é anterior à inicial."));
         return;
     }
-    QScopedValueRollback<bool> rodando(m_rodando, true);
-    m_cancelar = false;
     const QDate de = dtInicio->date();
     const QDate ate = dtFim->date();
-    btnPesquisar->setEnabled(false);
-    btnCancelar->setEnabled(true);
-    const auto fim = qScopeGuard([this] {
-        btnPesquisar->setEnabled(true);
-        btnCancelar->setEnabled(false);
-        pbAndamento->hide();
-        if (const std::optional<int> r = std::exchange(m_fechaAoTerminar, std::nullopt))
-            QMetaObject::invokeMethod(this, [this, r] { done(*r); }, Qt::QueuedConnection);
-    });
     ui::guarded([&] {
-        db::BackgroundReads leituras;
-        const QList<mes::Rota> rotas = mes::rotasDoPeriodo(de, ate);
-        pbAndamento->setRange(0, int(rotas.size()));
-        pbAndamento->setValue(0);
-        pbAndamento->setVisible(!rotas.isEmpty());
-        QList<mes::Linha> linhas = mes::liquida(*m_settlement, rotas, [this](int feitas, int) {
-            pbAndamento->setValue(feitas);
-            QCoreApplication::processEvents();
-            return !m_cancelar;
-        });
-        const int falhas = int(std::count_if(linhas.begin(), linhas.end(), [](const mes::Linha& l) { return !l.falha.isEmpty(); }));
-        QString situacao = QStringLiteral("%1 rota(s) de %2 a %3.").arg(linhas.size()).arg(fmt::formatDate(de), fmt::formatDate(ate));
-        if (linhas.size() < rotas.size())
-            situacao = QStringLiteral("CANCELADO: %1 de %2 rotas lidas; os totais são só dessas.").arg(linhas.size()).arg(rotas.size());
-        if (falhas > 0)
-            situacao += QStringLiteral(" %1 rota(s) FALHARAM: veja a MENSAGEM.").arg(falhas);
-        m_linhas = std::move(linhas);
+        QList<mes::Rota> rotas;
+        {
+            db::BackgroundReads leituras;
+            rotas = mes::rotasDoPeriodo(de, ate);
+        }
+        m_linhas.clear();
         m_de = de;
         m_ate = ate;
         mostra();
-        lblSituacao->setText(situacao);
+        lblSituacao->setText(QStringLiteral("LENDO %1 ROTA(S)...").arg(rotas.size()));
+        pbAndamento->setRange(0, int(rotas.size()));
+        pbAndamento->setValue(0);
+        pbAndamento->setVisible(!rotas.isEmpty());
+        btnPesquisar->setEnabled(false);
+        btnCancelar->setEnabled(true);
+        m_liquidacao = new mes::Liquidacao(rotas, this);
+        connect(m_liquidacao, &mes::Liquidacao::andamento, this, [this](int feitas, int) {
+            m_linhas = m_liquidacao->linhas();
+            mostra();
+            pbAndamento->setValue(feitas);
+        });
+        connect(m_liquidacao, &mes::Liquidacao::fim, this, [this] { terminou(); });
+        m_liquidacao->inicia();
     });
+}
+
+void TfrmFechamentoMes::terminou()
+{
+    const std::unique_ptr<mes::Liquidacao> liquidacao(std::exchange(m_liquidacao, nullptr));
+    m_linhas = liquidacao->linhas();
+    mostra();
+    btnPesquisar->setEnabled(true);
+    btnCancelar->setEnabled(false);
+    pbAndamento->hide();
+    const int falhas = int(std::count_if(m_linhas.begin(), m_linhas.end(), [](const mes::Linha& l) { return !l.falha.isEmpty(); }));
+    QString situacao = QStringLiteral("%1 rota(s) de %2 a %3.").arg(m_linhas.size()).arg(fmt::formatDate(m_de), fmt::formatDate(m_ate));
+    if (liquidacao->cancelada())
+        situacao = QStringLiteral("CANCELADO: %1 de %2 rotas lidas; os totais são só dessas.").arg(m_linhas.size()).arg(liquidacao->total());
+    if (falhas > 0)
+        situacao += QStringLiteral(" %1 rota(s) FALHARAM: veja a MENSAGEM.").arg(falhas);
+    lblSituacao->setText(situacao);
+    if (const std::optional<int> r = std::exchange(m_fechaAoTerminar, std::nullopt))
+        done(*r);
 }
 
 void TfrmFechamentoMes::mostra()
@@ -199,7 +209,7 @@ void TfrmFechamentoMes::mostra()
 
 void TfrmFechamentoMes::grdRotasDblClick()
 {
-    if (m_rodando || memRotas->isEmpty())
+    if (m_liquidacao || memRotas->isEmpty())
         return;
     uPrestacaoDeContas::RotaInicial = memRotas->asInt(QStringLiteral("rota"));
     ui::openScreen(this, frmPrestacaoDeContas);
@@ -221,8 +231,8 @@ void TfrmFechamentoMes::btnCsvClick()
 
 void TfrmFechamentoMes::done(int r)
 {
-    if (m_rodando) {
-        m_cancelar = true;
+    if (m_liquidacao) {
+        m_liquidacao->cancela();
         m_fechaAoTerminar = r;
         return;
     }

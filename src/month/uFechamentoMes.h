@@ -7,10 +7,12 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QProgressBar;
-class Settlement;
 
 namespace db {
 class MemTable;
+}
+namespace mes {
+class Liquidacao;
 }
 namespace ui {
 class DBGrid;
@@ -54,14 +56,13 @@ protected:
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
-    Settlement* m_settlement;
     QList<mes::Linha> m_linhas;
     QDate m_de, m_ate; // the period of m_linhas
-    bool m_rodando = false;
-    bool m_cancelar = false;
+    mes::Liquidacao* m_liquidacao = nullptr; // while the routes are read
     std::optional<int> m_fechaAoTerminar;
     void mostra();
     void montaBarra();
+    void terminou();
 };
 
 inline TfrmFechamentoMes* frmFechamentoMes = nullptr;
