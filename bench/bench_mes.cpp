@@ -4,15 +4,17 @@
 // connection (mes::liquida, as the command line does). Also the longest the window's event loop
 // stood still meanwhile. The window shows offscreen unless a display is given.
 //
-//   bench_mes DBDIR [--database NAME] [--rounds N] [--route FIRST_DAY]
+//   bench_mes DBDIR [--database NAME] [--rounds N]
 //
-// --route gives the period's first day (yyyy-MM-dd, default 2025-12-01); the period runs five
-// months less a day from it. Exits with 1 when the settle takes more than 0.7 times the serial
-// server time or the event loop stood still longer than 250 ms.
+// No month of the data set has 250 routes (a seller makes a trip every 60 days: about 70 trips
+// fall in a month), so the period is five months, 01/12/2025 to 30/04/2026: 264 routes.
+// Exits with 1 when the settle takes more than 0.7 times the serial server time or the event loop
+// stood still longer than 250 ms.
 #include "Bancada.h"
 #include "Pausas.h"
 #include "month/Mes.h"
 #include "month/uFechamentoMes.h"
+#include "platform/db/MemTable.h"
 #include "platform/ui/GlowButton.h"
 
 #include <QApplication>
@@ -40,8 +42,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     try {
         DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
-        const QDate de = o.route.isEmpty() ? QDate(2025, 12, 1) : QDate::fromString(o.route, Qt::ISODate);
-        const QDate ate = de.addMonths(5).addDays(-1);
+        const QDate de(2025, 12, 1);
+        const QDate ate(2026, 4, 30);
         bancada::ServerClock clock;
         auto* w = new TfrmFechamentoMes(nullptr);
         w->show();

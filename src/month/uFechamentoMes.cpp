@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,6 +57,16 @@ TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent)
     grdRotas = paineis::grade(QStringLiteral("grdRotas"), memRotas, mes::colunas(false));
     grdRotas->setSortOnTitleClick(true);
     grdTotais = paineis::grade(QStringLiteral("grdTotais"), memTotais, mes::colunas(false));
+    // filling the grids costs more as rows come: a few times a second, not once a route
+    m_aMostrar = new QTimer(this);
+    m_aMostrar->setSingleShot(true);
+    m_aMostrar->setInterval(300);
+    connect(m_aMostrar, &QTimer::timeout, this, [this] {
+        if (!m_liquidacao)
+            return;
+        m_linhas = m_liquidacao->linhas();
+        mostra();
+    });
     lblSituacao = new QLabel;
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
     auto* area = new QVBoxLayout(Panel2);
@@ -169,9 +180,9 @@ void TfrmFechamentoMes::btnPesquisarClick()
         btnCancelar->setEnabled(true);
         m_liquidacao = new mes::Liquidacao(rotas, this);
         connect(m_liquidacao, &mes::Liquidacao::andamento, this, [this](int feitas, int) {
-            m_linhas = m_liquidacao->linhas();
-            mostra();
             pbAndamento->setValue(feitas);
+            if (!m_aMostrar->isActive())
+                m_aMostrar->start();
         });
         connect(m_liquidacao, &mes::Liquidacao::fim, this, [this] { terminou(); });
         m_liquidacao->inicia();
@@ -181,6 +192,7 @@ void TfrmFechamentoMes::btnPesquisarClick()
 void TfrmFechamentoMes::terminou()
 {
     const std::unique_ptr<mes::Liquidacao> liquidacao(std::exchange(m_liquidacao, nullptr));
+    m_aMostrar->stop();
     m_linhas = liquidacao->linhas();
     mostra();
     btnPesquisar->setEnabled(true);

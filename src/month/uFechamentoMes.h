@@ -7,6 +7,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QProgressBar;
+class QTimer;
 
 namespace db {
 class MemTable;
@@ -59,6 +60,7 @@ private:
     QList<mes::Linha> m_linhas;
     QDate m_de, m_ate; // the period of m_linhas
     mes::Liquidacao* m_liquidacao = nullptr; // while the routes are read
+    QTimer* m_aMostrar;                      // the rows done so far go to the grids when it fires
     std::optional<int> m_fechaAoTerminar;
     void mostra();
     void montaBarra();
