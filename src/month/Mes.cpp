@@ -36,7 +36,7 @@ Linha& Linha::operator+=(const Linha& o)
 QList<Rota> rotasDoPeriodo(const QDate& de, const QDate& ate)
 {
     db::Query q;
-    q.sql << "select rotas.id, rotas.rota, usuarios.nome, rotas.ativo"
+    q.sql << "select rotas.id, rotas.rota, usuarios.nome, rotas.ativo, rotas.inicio"
           << "from rotas inner join usuarios on usuarios.id = rotas.idRef"
           << "where rotas.inicio < :depois"
           << "and coalesce(rotas.fim, rotas.inicio) >= :de"
@@ -47,7 +47,7 @@ QList<Rota> rotasDoPeriodo(const QDate& de, const QDate& ate)
     QList<Rota> rotas;
     for (q.first(); !q.eof(); q.next())
         rotas.append({q.asInt(QStringLiteral("id")), q.asString(QStringLiteral("rota")), q.asString(QStringLiteral("nome")),
-                      q.asInt(QStringLiteral("ativo")) == 1});
+                      q.asInt(QStringLiteral("ativo")) == 1, q.value(QStringLiteral("inicio")).toDate()});
     return rotas;
 }
 

@@ -22,6 +22,7 @@ struct Rota {
     QString nome;     // rotas.rota
     QString vendedor; // the seller's name
     bool aberta = false;
+    QDate inicio; // the first day of its trip
 };
 
 // One route's figures, or the sum of several (a seller's subtotal, the month's total).

@@ -1,5 +1,6 @@
 #include "month/uFechamentoMes.h"
 
+#include "month/Graficos.h"
 #include "month/Liquidacao.h"
 #include "month/RelatorioMes.h"
 #include "month/TabelaMes.h"
@@ -17,6 +18,8 @@
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Sessao.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,13 +73,40 @@ TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent)
     });
     lblSituacao = new QLabel;
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    auto* rotas = new QWidget;
+    auto* grades = new QVBoxLayout(rotas);
+    grades->setContentsMargins(0, 0, 0, 0);
+    grades->addWidget(paineis::faixa(QStringLiteral("ROTAS DO PERÍODO (A VIAGEM CAI NO PERÍODO)")));
+    grades->addWidget(grdRotas, 3);
+    grades->addWidget(paineis::faixa(QStringLiteral("SUBTOTAIS POR VENDEDOR E TOTAL DO PERÍODO")));
+    grades->addWidget(grdTotais, 1);
+
+    chtRotas = new QChartView(mes::graficoVendasECobrancas({}));
+    chtRotas->setObjectName(QStringLiteral("chtRotas"));
+    chtRotas->setRenderHint(QPainter::Antialiasing);
+    chtVendedores = new QChartView(mes::graficoVendasDoAno({}));
+    chtVendedores->setObjectName(QStringLiteral("chtVendedores"));
+    chtVendedores->setRenderHint(QPainter::Antialiasing);
+    btnDozeMeses = paineis::botao(QStringLiteral("btnDozeMeses"), QStringLiteral("Ler 12 meses"), ImagensHot.at(5));
+    btnDozeMeses->setToolTip(QStringLiteral("LÊ AS ROTAS DOS 12 MESES ATÉ O FIM DO PERÍODO PARA O GRÁFICO DOS VENDEDORES"));
+    auto* graficos = new QWidget;
+    auto* colunaGraficos = new QVBoxLayout(graficos);
+    colunaGraficos->setContentsMargins(0, 0, 0, 0);
+    colunaGraficos->addWidget(chtRotas, 1);
+    auto* ano = new QHBoxLayout;
+    ano->addWidget(chtVendedores, 1);
+    ano->addWidget(btnDozeMeses, 0, Qt::AlignTop);
+    colunaGraficos->addLayout(ano, 1);
+
+    tabVisao = new QTabWidget;
+    tabVisao->setObjectName(QStringLiteral("tabVisao"));
+    tabVisao->addTab(rotas, QStringLiteral("ROTAS"));
+    tabVisao->addTab(graficos, QStringLiteral("GRÁFICOS"));
     auto* area = new QVBoxLayout(Panel2);
     area->setContentsMargins(4, 4, 4, 4);
-    area->addWidget(paineis::faixa(QStringLiteral("ROTAS DO PERÍODO (A VIAGEM CAI NO PERÍODO)")));
-    area->addWidget(grdRotas, 3);
-    area->addWidget(paineis::faixa(QStringLiteral("SUBTOTAIS POR VENDEDOR E TOTAL DO PERÍODO")));
-    area->addWidget(grdTotais, 1);
+    area->addWidget(tabVisao, 1);
     area->addWidget(lblSituacao);
+    connect(btnDozeMeses, &QToolButton::clicked, this, [this] { btnDozeMesesClick(); });
 
     connect(grdRotas, &ui::DBGrid::activated, this, ui::guard([this] { grdRotasDblClick(); }));
     connect(chkPorForma, &QCheckBox::toggled, this, [this](bool porForma) {
@@ -172,36 +203,72 @@ void TfrmFechamentoMes::btnPesquisarClick()
         m_de = de;
         m_ate = ate;
         mostra();
-        lblSituacao->setText(QStringLiteral("LENDO %1 ROTA(S)...").arg(rotas.size()));
-        pbAndamento->setRange(0, int(rotas.size()));
-        pbAndamento->setValue(0);
-        pbAndamento->setVisible(!rotas.isEmpty());
-        btnPesquisar->setEnabled(false);
-        btnCancelar->setEnabled(true);
-        m_liquidacao = new mes::Liquidacao(rotas, this);
-        connect(m_liquidacao, &mes::Liquidacao::andamento, this, [this](int feitas, int) {
-            pbAndamento->setValue(feitas);
-            if (!m_aMostrar->isActive())
-                m_aMostrar->start();
-        });
-        connect(m_liquidacao, &mes::Liquidacao::fim, this, [this] { terminou(); });
-        m_liquidacao->inicia();
+        le(rotas, false);
     });
+}
+
+// The routes whose trip starts in one of the twelve months that end with the period's month.
+void TfrmFechamentoMes::btnDozeMesesClick()
+{
+    if (m_liquidacao)
+        return;
+    const QDate ate = m_ate.isValid() ? m_ate : dtFim->date();
+    const auto [primeiro, ultimo] = mes::dozeMeses(ate);
+    ui::guarded([&] {
+        QList<mes::Rota> rotas;
+        {
+            db::BackgroundReads leituras;
+            rotas = mes::rotasDoPeriodo(primeiro, ultimo);
+        }
+        rotas.removeIf([primeiro](const mes::Rota& r) { return r.inicio < primeiro; });
+        m_anoAte = ate;
+        m_ano.clear();
+        le(rotas, true);
+    });
+}
+
+void TfrmFechamentoMes::le(const QList<mes::Rota>& rotas, bool ano)
+{
+    m_lendoAno = ano;
+    lblSituacao->setText(QStringLiteral("LENDO %1 ROTA(S)...").arg(rotas.size()));
+    pbAndamento->setRange(0, int(rotas.size()));
+    pbAndamento->setValue(0);
+    pbAndamento->setVisible(!rotas.isEmpty());
+    btnPesquisar->setEnabled(false);
+    btnDozeMeses->setEnabled(false);
+    btnCancelar->setEnabled(true);
+    m_liquidacao = new mes::Liquidacao(rotas, this);
+    connect(m_liquidacao, &mes::Liquidacao::andamento, this, [this](int feitas, int) {
+        pbAndamento->setValue(feitas);
+        if (!m_lendoAno && !m_aMostrar->isActive())
+            m_aMostrar->start();
+    });
+    connect(m_liquidacao, &mes::Liquidacao::fim, this, [this] { terminou(); });
+    m_liquidacao->inicia();
 }
 
 void TfrmFechamentoMes::terminou()
 {
     const std::unique_ptr<mes::Liquidacao> liquidacao(std::exchange(m_liquidacao, nullptr));
     m_aMostrar->stop();
-    m_linhas = liquidacao->linhas();
-    mostra();
     btnPesquisar->setEnabled(true);
+    btnDozeMeses->setEnabled(true);
     btnCancelar->setEnabled(false);
     pbAndamento->hide();
-    const int falhas = int(std::count_if(m_linhas.begin(), m_linhas.end(), [](const mes::Linha& l) { return !l.falha.isEmpty(); }));
-    QString situacao = QStringLiteral("%1 rota(s) de %2 a %3.").arg(m_linhas.size()).arg(fmt::formatDate(m_de), fmt::formatDate(m_ate));
+    const QList<mes::Linha> linhas = liquidacao->linhas();
+    const int falhas = int(std::count_if(linhas.begin(), linhas.end(), [](const mes::Linha& l) { return !l.falha.isEmpty(); }));
+    QString situacao;
+    if (m_lendoAno) {
+        m_ano = linhas;
+        chtVendedores->setChart(mes::graficoVendasDoAno(mes::vendasDoAno(m_ano, m_anoAte)));
+        situacao = QStringLiteral("12 MESES: %1 rota(s) lidas.").arg(m_ano.size());
+    } else {
+        m_linhas = linhas;
+        mostra();
+        situacao = QStringLiteral("%1 rota(s) de %2 a %3.").arg(m_linhas.size()).arg(fmt::formatDate(m_de), fmt::formatDate(m_ate));
+    }
     if (liquidacao->cancelada())
-        situacao = QStringLiteral("CANCELADO: %1 de %2 rotas lidas; os totais são só dessas.").arg(m_linhas.size()).arg(liquidacao->total());
+        situacao = QStringLiteral("CANCELADO: %1 de %2 rotas lidas; os totais são só dessas.").arg(linhas.size()).arg(liquidacao->total());
     if (falhas > 0)
         situacao += QStringLiteral(" %1 rota(s) FALHARAM: veja a MENSAGEM.").arg(falhas);
     lblSituacao->setText(situacao);
@@ -213,6 +280,8 @@ void TfrmFechamentoMes::mostra()
 {
     mes::preenche(*memRotas, m_linhas);
     mes::preenche(*memTotais, QList<mes::Linha>(mes::subtotais(m_linhas)) << mes::total(m_linhas));
+    if (!m_liquidacao) // drawn once the routes are in, not while they come
+        chtRotas->setChart(mes::graficoVendasECobrancas(m_linhas));
     if (!memRotas->sortSpec().isEmpty()) {
         memRotas->setSortSpec(memRotas->sortSpec());
         memRotas->first();
@@ -231,7 +300,15 @@ void TfrmFechamentoMes::btnImprimirClick()
 {
     const relatorios::Cabecalho c{periodo(m_de.isValid() ? m_de : dtInicio->date(), m_ate.isValid() ? m_ate : dtFim->date()),
                                   uLogin::USUARIO, relogio::agora()};
-    relatorios::FechamentoDoMes(m_linhas, c, this);
+    // drawn again from the figures, at the paper's size, not taken off the screen
+    QList<QImage> graficos;
+    const std::unique_ptr<QChart> rotas(mes::graficoVendasECobrancas(m_linhas));
+    graficos << mes::imagem(rotas.get(), relatorios::tamanhoDoGrafico());
+    if (m_anoAte.isValid()) {
+        const std::unique_ptr<QChart> ano(mes::graficoVendasDoAno(mes::vendasDoAno(m_ano, m_anoAte)));
+        graficos << mes::imagem(ano.get(), relatorios::tamanhoDoGrafico());
+    }
+    relatorios::FechamentoDoMes(m_linhas, c, this, graficos);
 }
 
 void TfrmFechamentoMes::btnCsvClick()

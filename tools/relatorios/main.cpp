@@ -15,6 +15,7 @@
 #include "platform/ui/Prompt.h"
 #include "receivables/ContasReceber.h"
 #include "receivables/Relatorios.h"
+#include "month/Graficos.h"
 #include "month/Mes.h"
 #include "month/RelatorioMes.h"
 #include "month/TabelaMes.h"
@@ -27,6 +28,7 @@
 #include "shell/Settings.h"
 #include "shell/uDados.h"
 
+#include <QChart>
 #include <QApplication>
 #include <QFile>
 #include <QMap>
@@ -269,7 +271,8 @@ void imprimeMes(Settlement& s, const Pedido& p)
     bool gravado = false;
     gravaAoFechar(p, gravado);
     if (p.relatorio == QStringLiteral("mes")) {
-        relatorios::FechamentoDoMes(linhas, c, nullptr);
+        const std::unique_ptr<QChart> grafico(mes::graficoVendasECobrancas(linhas));
+        relatorios::FechamentoDoMes(linhas, c, nullptr, {mes::imagem(grafico.get(), relatorios::tamanhoDoGrafico())});
         return;
     }
     QList<relatorios::AcertoDaRota> acertos;
