@@ -13,7 +13,14 @@
 #include "platform/report/Report.h"
 #include "platform/report/TextRenderer.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QLineSeries>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QDateEdit>
@@ -209,6 +216,52 @@ private Q_SLOTS:
         }
         QVERIFY(w.lblSituacao->text().contains(QStringLiteral("FALHARAM")));
         QVERIFY(prompts->messages.isEmpty());
+    }
+
+    // The charts: a pair of bars a route; the twelve months read on demand, a line a seller whose
+    // points add up to the sales of the routes that started in the twelve months; both printed
+    // with the month's report.
+    void graficos()
+    {
+        testdb::carregaDemo(QStringLiteral("2026-11-30"));
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        pesquisa(w, QDate(2026, 11, 1), QDate(2026, 11, 30));
+        QTest::mouseClick(w.tabVisao->tabBar(), Qt::LeftButton, {}, w.tabVisao->tabBar()->tabRect(1).center());
+        QCOMPARE(w.tabVisao->currentIndex(), 1);
+        const auto* barras = qobject_cast<QBarSeries*>(w.chtRotas->chart()->series().value(0));
+        QVERIFY(barras);
+        QCOMPARE(barras->barSets().size(), 2);
+        QCOMPARE(barras->barSets().at(0)->count(), 12);
+
+        QTest::mouseClick(w.btnDozeMeses, Qt::LeftButton);
+        espera(w);
+        QVERIFY2(w.lblSituacao->text().startsWith(QStringLiteral("12 MESES: ")), qPrintable(w.lblSituacao->text()));
+        const QList<QAbstractSeries*> linhas = w.chtVendedores->chart()->series();
+        QCOMPARE(linhas.size(), 4);
+        double soma = 0;
+        for (QAbstractSeries* s : linhas) {
+            QCOMPARE(static_cast<QLineSeries*>(s)->count(), 12);
+            for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
+                soma += p.y();
+        }
+        // the routes that started from December 2025 to November 2026, settled one after another
+        Settlement um;
+        QList<mes::Rota> doAno = mes::rotasDoPeriodo(QDate(2025, 12, 1), QDate(2026, 11, 30));
+        doAno.removeIf([](const mes::Rota& r) { return r.inicio < QDate(2025, 12, 1); });
+        double esperado = 0;
+        for (const mes::Linha& l : mes::liquida(um, doAno, {}))
+            esperado += l.vendas.format(QStringLiteral("0.00")).replace(',', '.').toDouble();
+        QVERIFY(esperado > 0);
+        QCOMPARE(qRound64(soma * 100), qRound64(esperado * 100));
+
+        QList<report::Report> impressos;
+        report::Preview::setHandler([&impressos](const report::Report& r) { impressos.append(r); });
+        QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+        report::Preview::setHandler({});
+        QCOMPARE(impressos.size(), 1);
+        QCOMPARE(impressos.first().pictures().size(), 2);
+        QVERIFY(!impressos.first().pictures().first().image.isNull());
     }
 
     // Cancelar, clicked while the routes are read: routes not begun are never read, those under
