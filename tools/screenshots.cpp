@@ -22,6 +22,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/GlowButton.h"
 #include "receivables/ControleFichas.h"
 #include "receivables/uContasReceber.h"
 #include "receivables/uContasReceberCliente.h"

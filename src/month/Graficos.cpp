@@ -7,7 +7,10 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPainter>
 #include <QValueAxis>
+
+#include <algorithm>
 
 namespace mes {
 namespace {
@@ -21,7 +24,8 @@ double reais(Money m)
 QValueAxis* eixoEmReais(double maior)
 {
     auto* eixo = new QValueAxis;
-    eixo->setRange(0, maior > 0 ? maior * 1.1 : 1);
+    // whole reais on the labels: a range of at least ten keeps them apart
+    eixo->setRange(0, std::max(maior * 1.1, 10.0));
     eixo->setLabelFormat(QStringLiteral("%.0f"));
     eixo->setTitleText(QStringLiteral("R$"));
     eixo->applyNiceNumbers();
@@ -96,6 +100,8 @@ QChart* graficoVendasECobrancas(const QList<Linha>& linhas)
 
 QChart* graficoVendasDoAno(const VendasDoAno& v)
 {
+    if (!v.primeiroMes.isValid()) // not read yet
+        return novo(QStringLiteral("VENDAS DE CADA VENDEDOR NOS ÚLTIMOS 12 MESES: CLIQUE EM \"LER 12 MESES\""));
     QChart* g = novo(QStringLiteral("VENDAS DE CADA VENDEDOR NOS ÚLTIMOS 12 MESES"));
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     QStringList meses;
@@ -128,10 +134,19 @@ QChart* graficoVendasDoAno(const VendasDoAno& v)
 
 QImage imagem(QChart* grafico, const QSize& tamanho)
 {
+    // laid out at half the size and drawn at twice the density: the letters come out as large on
+    // paper as on the screen, and sharp
     QChartView vista(grafico);
     vista.setRenderHint(QPainter::Antialiasing);
-    vista.resize(tamanho);
-    const QImage out = vista.grab().toImage();
+    vista.resize(tamanho / 2);
+    QImage out(tamanho, QImage::Format_RGB32);
+    out.setDevicePixelRatio(2);
+    out.fill(Qt::white);
+    {
+        QPainter p(&out);
+        vista.render(&p);
+    }
+    out.setDevicePixelRatio(1);
     vista.setChart(new QChart); // the chart stays the caller's
     return out;
 }

@@ -268,7 +268,10 @@ void TfrmFechamentoMes::terminou()
         situacao = QStringLiteral("%1 rota(s) de %2 a %3.").arg(m_linhas.size()).arg(fmt::formatDate(m_de), fmt::formatDate(m_ate));
     }
     if (liquidacao->cancelada())
-        situacao = QStringLiteral("CANCELADO: %1 de %2 rotas lidas; os totais são só dessas.").arg(linhas.size()).arg(liquidacao->total());
+        situacao = (m_lendoAno ? QStringLiteral("CANCELADO: %1 de %2 rotas dos 12 meses lidas; o gráfico é só dessas.")
+                               : QStringLiteral("CANCELADO: %1 de %2 rotas lidas; os totais são só dessas."))
+                       .arg(linhas.size())
+                       .arg(liquidacao->total());
     if (falhas > 0)
         situacao += QStringLiteral(" %1 rota(s) FALHARAM: veja a MENSAGEM.").arg(falhas);
     lblSituacao->setText(situacao);
