@@ -139,6 +139,9 @@ QImage imagem(QChart* grafico, const QSize& tamanho)
     QChartView vista(grafico);
     vista.setRenderHint(QPainter::Antialiasing);
     vista.resize(tamanho / 2);
+    // laid out as a shown window is, though never on the screen
+    vista.setAttribute(Qt::WA_DontShowOnScreen);
+    vista.show();
     QImage out(tamanho, QImage::Format_RGB32);
     out.setDevicePixelRatio(2);
     out.fill(Qt::white);

@@ -261,7 +261,15 @@ private Q_SLOTS:
         report::Preview::setHandler({});
         QCOMPARE(impressos.size(), 1);
         QCOMPARE(impressos.first().pictures().size(), 2);
-        QVERIFY(!impressos.first().pictures().first().image.isNull());
+        // drawn, not a blank box
+        for (const report::Picture& p : impressos.first().pictures()) {
+            const QImage i = p.image.convertToFormat(QImage::Format_RGB32);
+            int tinta = 0;
+            for (int y = 0; y < i.height(); y += 4)
+                for (int x = 0; x < i.width(); x += 4)
+                    tinta += i.pixel(x, y) != qRgb(255, 255, 255);
+            QVERIFY2(tinta > i.width() * i.height() / 16 / 100, qPrintable(QString::number(tinta)));
+        }
     }
 
     // Cancelar, clicked while the routes are read: routes not begun are never read, those under
