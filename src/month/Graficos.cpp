@@ -7,7 +7,6 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QLocale>
-#include <QPainter>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -145,10 +144,7 @@ QImage imagem(QChart* grafico, const QSize& tamanho)
     QImage out(tamanho, QImage::Format_RGB32);
     out.setDevicePixelRatio(2);
     out.fill(Qt::white);
-    {
-        QPainter p(&out);
-        vista.render(&p);
-    }
+    static_cast<QWidget&>(vista).render(&out); // the widget's, which honours the density
     out.setDevicePixelRatio(1);
     vista.setChart(new QChart); // the chart stays the caller's
     return out;
