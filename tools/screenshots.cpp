@@ -22,6 +22,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/GlowButton.h"
 #include "receivables/ControleFichas.h"
 #include "receivables/uContasReceber.h"
 #include "receivables/uContasReceberCliente.h"
@@ -258,12 +259,26 @@ QPixmap cadastroRotas(const Sessao& s, bool registro)
     return foto(f);
 }
 
-// The month's closing on the month the clock is in, every route read.
-QPixmap fechamentoMes(const Sessao& s)
+// The routes are read on the worker connections: done when Cancelar goes grey again.
+void esperaLeitura(const TfrmFechamentoMes& f)
+{
+    while (f.btnCancelar->isEnabled())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The month's closing on the month the clock is in, every route read; on its charts, the twelve
+// months read too.
+QPixmap fechamentoMes(const Sessao& s, bool graficos)
 {
     TfrmFechamentoMes f(&s.principal);
-    f.resize(1280, 640);
+    f.resize(1280, graficos ? 760 : 640);
     f.btnPesquisarClick();
+    esperaLeitura(f);
+    if (graficos) {
+        f.tabVisao->setCurrentIndex(1);
+        f.btnDozeMesesClick();
+        esperaLeitura(f);
+    }
     return foto(f);
 }
 
@@ -334,7 +349,8 @@ const struct {
     {"receber-cliente", contasReceberCliente},
     {"relatorio-prestacao", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::AdvGlowButton4Click); }},
     {"relatorio-acerto", [](const Sessao& s) { return relatorio(s, &TfrmPrestacaoDeContas::btnImprimirAcertoClick); }},
-    {"fechamento-mes", fechamentoMes},
+    {"fechamento-mes", [](const Sessao& s) { return fechamentoMes(s, false); }},
+    {"fechamento-graficos", [](const Sessao& s) { return fechamentoMes(s, true); }},
 };
 
 int fotografa(const QString& pasta, const QString& usuario, const QString& senha)

@@ -36,7 +36,7 @@ Linha& Linha::operator+=(const Linha& o)
 QList<Rota> rotasDoPeriodo(const QDate& de, const QDate& ate)
 {
     db::Query q;
-    q.sql << "select rotas.id, rotas.rota, usuarios.nome, rotas.ativo"
+    q.sql << "select rotas.id, rotas.rota, usuarios.nome, rotas.ativo, rotas.inicio"
           << "from rotas inner join usuarios on usuarios.id = rotas.idRef"
           << "where rotas.inicio < :depois"
           << "and coalesce(rotas.fim, rotas.inicio) >= :de"
@@ -47,7 +47,7 @@ QList<Rota> rotasDoPeriodo(const QDate& de, const QDate& ate)
     QList<Rota> rotas;
     for (q.first(); !q.eof(); q.next())
         rotas.append({q.asInt(QStringLiteral("id")), q.asString(QStringLiteral("rota")), q.asString(QStringLiteral("nome")),
-                      q.asInt(QStringLiteral("ativo")) == 1});
+                      q.asInt(QStringLiteral("ativo")) == 1, q.value(QStringLiteral("inicio")).toDate()});
     return rotas;
 }
 
@@ -77,6 +77,37 @@ Linha linhaDe(const Settlement& s, const Rota& r)
     return l;
 }
 
+Linha liquidaRota(Settlement& s, const Rota& r)
+{
+    Linha l;
+    l.rota = r;
+    if (!s.qryLista->locate(QStringLiteral("cod"), r.id)) {
+        l.falha = QStringLiteral("Rota não encontrada.");
+        return l;
+    }
+    try {
+        s.Pesquisar();
+        return linhaDe(s, r);
+    } catch (const db::DbError&) {
+        l.falha = falhaDe(std::current_exception());
+    } catch (const std::overflow_error&) {
+        l.falha = falhaDe(std::current_exception());
+    }
+    return l;
+}
+
+QString falhaDe(const std::exception_ptr& falha)
+{
+    try {
+        std::rethrow_exception(falha);
+    } catch (const db::DbError& e) {
+        // one line in the grid: our sentence, then what the server said
+        return e.detail().isEmpty() ? e.message() : e.message() + QLatin1Char(' ') + e.detail();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
 QList<Linha> liquida(Settlement& s, const QList<Rota>& rotas, const Andamento& andamento)
 {
     QList<Linha> linhas;
@@ -84,22 +115,7 @@ QList<Linha> liquida(Settlement& s, const QList<Rota>& rotas, const Andamento& a
         return linhas;
     s.AbreLista();
     for (const Rota& r : rotas) {
-        Linha l;
-        l.rota = r;
-        if (!s.qryLista->locate(QStringLiteral("cod"), r.id)) {
-            l.falha = QStringLiteral("Rota não encontrada.");
-        } else {
-            try {
-                s.Pesquisar();
-                l = linhaDe(s, r);
-            } catch (const db::DbError& e) {
-                // one line in the grid: our sentence, then what the server said
-                l.falha = e.detail().isEmpty() ? e.message() : e.message() + QLatin1Char(' ') + e.detail();
-            } catch (const std::overflow_error& e) {
-                l.falha = QString::fromUtf8(e.what());
-            }
-        }
-        linhas.append(l);
+        linhas.append(liquidaRota(s, r));
         if (andamento && !andamento(int(linhas.size()), int(rotas.size())))
             break;
     }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <exception>
 #include <functional>
 
 class Settlement;
@@ -21,6 +22,7 @@ struct Rota {
     QString nome;     // rotas.rota
     QString vendedor; // the seller's name
     bool aberta = false;
+    QDate inicio; // the first day of its trip
 };
 
 // One route's figures, or the sum of several (a seller's subtotal, the month's total).
@@ -50,6 +52,12 @@ QList<Rota> rotasDoPeriodo(const QDate& de, const QDate& ate);
 
 // The figures of route `r` as the last search of `s` left them.
 Linha linhaDe(const Settlement& s, const Rota& r);
+
+// Route `r` searched on `s`, whose route list is open: its figures, or, when the route is not
+// listed or its search fails, its row with the message (our sentence, then the server's).
+Linha liquidaRota(Settlement& s, const Rota& r);
+// A failed search as a route's row tells it, in one line; `falha` is what it threw.
+QString falhaDe(const std::exception_ptr& falha);
 
 // Settles each route in turn on `s` (its route list is opened here). After each one `andamento`
 // is told how many are done of how many; when it returns false nothing more is searched and the

@@ -9,6 +9,7 @@ namespace {
 
 const int colunas = 136;
 const int primeiraLinha = 8;
+const int linhasDoGrafico = 38;
 // where the figures end: a count, then five amounts
 const int fim[] = {52, 68, 84, 100, 116, 132};
 
@@ -68,7 +69,7 @@ void titulos(report::Report& r)
 
 } // namespace
 
-void FechamentoDoMes(const QList<mes::Linha>& linhas, const Cabecalho& c, QWidget* pai)
+void FechamentoDoMes(const QList<mes::Linha>& linhas, const Cabecalho& c, QWidget* pai, const QList<QImage>& graficos)
 {
     using UModelo::linha;
     report::Report r(definicao(QStringLiteral("Fechamento do Mês"), colunas, 20, c), [c](report::Report& rel, int pagina) {
@@ -104,7 +105,20 @@ void FechamentoDoMes(const QList<mes::Linha>& linhas, const Cabecalho& c, QWidge
         r.printRight(linha, 40, v(t.porForma[std::size_t(f)]));
         ++linha;
     }
+    // each chart across the page, a page of its own when it does not fit below
+    for (const QImage& g : graficos) {
+        ++linha;
+        cabe(r, linhasDoGrafico);
+        r.picture(linha, 1, linhasDoGrafico, colunas, g);
+        linha += linhasDoGrafico;
+    }
     r.close(pai);
+}
+
+QSize tamanhoDoGrafico()
+{
+    // 200 dots an inch on paper: 136 columns at 20 cpi, the lines at 8 an inch
+    return {colunas * 200 / 20, linhasDoGrafico * 200 / 8};
 }
 
 } // namespace relatorios

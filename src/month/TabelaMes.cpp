@@ -5,6 +5,8 @@
 #include "platform/ui/Csv.h"
 #include "platform/ui/DBGrid.h"
 
+#include <algorithm>
+
 namespace mes {
 namespace {
 
@@ -23,6 +25,7 @@ struct Campo {
     const char* titulo;
     int largura;
     db::FieldKind tipo;
+    bool naGrade = true; // false: only in the sellers' balances
 };
 
 // Every field in grid order; the payment forms go after "cobrancas".
@@ -44,7 +47,39 @@ const Campo campos[] = {
     {"saldoDinheiro", "SALDO DINHEIRO", 104, db::FieldKind::Float},
     {"saldoComissao", "SALDO COMISSÃO", 110, db::FieldKind::Float},
     {"falha", "MENSAGEM", 300, db::FieldKind::Text},
+    // the balance's lines, in the order of its formulas
+    {"cobrancasDinheiro", "COBRANÇAS EM DINHEIRO", 0, db::FieldKind::Float, false},
+    {"aVistaDinheiro", "VENDAS A VISTA EM DINHEIRO", 0, db::FieldKind::Float, false},
+    {"custos", "DESPESAS DA VIAGEM", 0, db::FieldKind::Float, false},
+    {"entregue", "ENTREGUE À EMPRESA", 0, db::FieldKind::Float, false},
+    {"vales", "VALES", 0, db::FieldKind::Float, false},
+    {"quemDeveDinheiro", "DINHEIRO: QUEM DEVE", 0, db::FieldKind::Text, false},
+    {"comissaoFichas", "COMISSÃO DAS FICHAS", 0, db::FieldKind::Float, false},
+    {"comissaoAVista", "COMISSÃO DAS VENDAS A VISTA", 0, db::FieldKind::Float, false},
+    {"quemDeveComissao", "COMISSÃO: QUEM DEVE", 0, db::FieldKind::Text, false},
 };
+
+// The columns of the sellers' balances: the route, then each account's lines and its balance.
+const char* const colunasDoAcerto[] = {"rota", "nome", "vendedor", "situacao", "cobrancasDinheiro", "aVistaDinheiro",
+                                       "custos", "entregue", "vales", "saldoDinheiro", "quemDeveDinheiro",
+                                       "comissaoFichas", "comissaoAVista", "saldoComissao", "quemDeveComissao", "falha"};
+
+const Campo& campo(const char* nome)
+{
+    return *std::find_if(std::begin(campos), std::end(campos), [nome](const Campo& c) { return qstrcmp(c.nome, nome) == 0; });
+}
+
+// The sheet's text of `linhas`, each seller's subtotal and the period's total, in `colunas`.
+QString planilha(const QList<Linha>& linhas, const QVector<db::Column>& colunas)
+{
+    db::MemTable t;
+    defineCampos(t);
+    preenche(t, QList<Linha>(linhas) << subtotais(linhas) << total(linhas));
+    ui::DBGrid grade;
+    grade.setDataset(&t);
+    grade.setColumns(colunas);
+    return ui::csv(grade);
+}
 
 } // namespace
 
@@ -92,6 +127,13 @@ void preenche(db::MemTable& t, const QList<Linha>& linhas)
         v << centavos(l.repasses) << l.naoCobradas << centavos(l.valorNaoCobrado) << centavos(l.devolucoes)
           << centavos(l.despesas) << centavos(l.acerto.saldoDinheiro()) << centavos(l.acerto.saldoComissao())
           << l.falha;
+        const Acerto& a = l.acerto;
+        // a route's or a seller's; the period's total is of no one
+        const bool temSaldo = l.falha.isEmpty() && !l.rota.vendedor.isEmpty();
+        v << centavos(a.cobrancasDinheiro) << centavos(a.aVistaDinheiro) << centavos(a.custos) << centavos(a.entregue)
+          << centavos(a.vales) << (temSaldo ? quemDeveDinheiro(a.saldoDinheiro()) : QString())
+          << centavos(a.comissaoFichas) << centavos(a.comissaoAVista)
+          << (temSaldo ? quemDeveComissao(a.saldoComissao()) : QString());
         t.appendRecord(v);
     }
     t.first();
@@ -103,6 +145,8 @@ QVector<db::Column> colunas(bool porForma)
     QVector<db::Column> out;
     const QStringList formas = codigos::formasPagamento();
     for (const Campo& c : campos) {
+        if (!c.naGrade)
+            continue;
         out.append({QLatin1String(c.nome), QString::fromUtf8(c.titulo), c.largura});
         if (porForma && QLatin1String(c.nome) == QLatin1String("cobrancas"))
             for (int f = 0; f < formas.size(); ++f)
@@ -113,13 +157,15 @@ QVector<db::Column> colunas(bool porForma)
 
 QString csv(const QList<Linha>& linhas)
 {
-    db::MemTable t;
-    defineCampos(t);
-    preenche(t, QList<Linha>(linhas) << subtotais(linhas) << total(linhas));
-    ui::DBGrid grade;
-    grade.setDataset(&t);
-    grade.setColumns(colunas(true));
-    return ui::csv(grade);
+    return planilha(linhas, colunas(true));
+}
+
+QString csvAcerto(const QList<Linha>& linhas)
+{
+    QVector<db::Column> out;
+    for (const char* nome : colunasDoAcerto)
+        out.append({QLatin1String(nome), QString::fromUtf8(campo(nome).titulo), 100});
+    return planilha(linhas, out);
 }
 
 QString nomeDoArquivo(const QDate& de, const QDate& ate)

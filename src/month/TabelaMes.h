@@ -24,6 +24,9 @@ QString situacao(const Linha& l);
 // The period as spreadsheet programs in Brazil read it (the house CSV): a line per route, then a
 // line per seller's subtotal and the period's total, every column with the forms of payment.
 QString csv(const QList<Linha>& linhas);
+// The sellers' balances of the period, so: a line per route, per seller and the total, each with
+// the lines of both accounts, their balances and who owes them.
+QString csvAcerto(const QList<Linha>& linhas);
 // The name proposed for the period's files: "Fechamento - 2026-11" or "Fechamento - de a ate".
 QString nomeDoArquivo(const QDate& de, const QDate& ate);
 

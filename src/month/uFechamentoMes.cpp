@@ -1,5 +1,7 @@
 #include "month/uFechamentoMes.h"
 
+#include "month/Graficos.h"
+#include "month/Liquidacao.h"
 #include "month/RelatorioMes.h"
 #include "month/TabelaMes.h"
 #include "platform/db/BackgroundRead.h"
@@ -13,21 +15,21 @@
 #include "platform/ui/Paineis.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
-#include "settlement/Settlement.h"
 #include "settlement/uPrestacaoDeContas.h"
 #include "shell/Sessao.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
-#include <QScopeGuard>
-#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,7 +43,7 @@ QString periodo(const QDate& de, const QDate& ate)
 
 } // namespace
 
-TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent), m_settlement(new Settlement(this))
+TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent)
 {
     setObjectName(QStringLiteral("frmFechamentoMes"));
     setWindowTitle(QStringLiteral("FECHAMENTO DO MÊS"));
@@ -59,15 +61,52 @@ TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent), m_se
     grdRotas = paineis::grade(QStringLiteral("grdRotas"), memRotas, mes::colunas(false));
     grdRotas->setSortOnTitleClick(true);
     grdTotais = paineis::grade(QStringLiteral("grdTotais"), memTotais, mes::colunas(false));
+    // filling the grids costs more as rows come: a few times a second, not once a route
+    m_aMostrar = new QTimer(this);
+    m_aMostrar->setSingleShot(true);
+    m_aMostrar->setInterval(300);
+    connect(m_aMostrar, &QTimer::timeout, this, [this] {
+        if (!m_liquidacao)
+            return;
+        m_linhas = m_liquidacao->linhas();
+        mostra();
+    });
     lblSituacao = new QLabel;
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    auto* rotas = new QWidget;
+    auto* grades = new QVBoxLayout(rotas);
+    grades->setContentsMargins(0, 0, 0, 0);
+    grades->addWidget(paineis::faixa(QStringLiteral("ROTAS DO PERÍODO (A VIAGEM CAI NO PERÍODO)")));
+    grades->addWidget(grdRotas, 3);
+    grades->addWidget(paineis::faixa(QStringLiteral("SUBTOTAIS POR VENDEDOR E TOTAL DO PERÍODO")));
+    grades->addWidget(grdTotais, 1);
+
+    chtRotas = new QChartView(mes::graficoVendasECobrancas({}));
+    chtRotas->setObjectName(QStringLiteral("chtRotas"));
+    chtRotas->setRenderHint(QPainter::Antialiasing);
+    chtVendedores = new QChartView(mes::graficoVendasDoAno({}));
+    chtVendedores->setObjectName(QStringLiteral("chtVendedores"));
+    chtVendedores->setRenderHint(QPainter::Antialiasing);
+    btnDozeMeses = paineis::botao(QStringLiteral("btnDozeMeses"), QStringLiteral("Ler 12 meses"), ImagensHot.at(5));
+    btnDozeMeses->setToolTip(QStringLiteral("LÊ AS ROTAS DOS 12 MESES ATÉ O FIM DO PERÍODO PARA O GRÁFICO DOS VENDEDORES"));
+    auto* graficos = new QWidget;
+    auto* colunaGraficos = new QVBoxLayout(graficos);
+    colunaGraficos->setContentsMargins(0, 0, 0, 0);
+    colunaGraficos->addWidget(chtRotas, 1);
+    auto* ano = new QHBoxLayout;
+    ano->addWidget(chtVendedores, 1);
+    ano->addWidget(btnDozeMeses, 0, Qt::AlignTop);
+    colunaGraficos->addLayout(ano, 1);
+
+    tabVisao = new QTabWidget;
+    tabVisao->setObjectName(QStringLiteral("tabVisao"));
+    tabVisao->addTab(rotas, QStringLiteral("ROTAS"));
+    tabVisao->addTab(graficos, QStringLiteral("GRÁFICOS"));
     auto* area = new QVBoxLayout(Panel2);
     area->setContentsMargins(4, 4, 4, 4);
-    area->addWidget(paineis::faixa(QStringLiteral("ROTAS DO PERÍODO (A VIAGEM CAI NO PERÍODO)")));
-    area->addWidget(grdRotas, 3);
-    area->addWidget(paineis::faixa(QStringLiteral("SUBTOTAIS POR VENDEDOR E TOTAL DO PERÍODO")));
-    area->addWidget(grdTotais, 1);
+    area->addWidget(tabVisao, 1);
     area->addWidget(lblSituacao);
+    connect(btnDozeMeses, &QToolButton::clicked, this, [this] { btnDozeMesesClick(); });
 
     connect(grdRotas, &ui::DBGrid::activated, this, ui::guard([this] { grdRotasDblClick(); }));
     connect(chkPorForma, &QCheckBox::toggled, this, [this](bool porForma) {
@@ -133,64 +172,119 @@ void TfrmFechamentoMes::montaBarra()
         btnPesquisarClick();
     });
     connect(btnPesquisar, &QToolButton::clicked, this, [this] { btnPesquisarClick(); });
-    connect(btnCancelar, &QToolButton::clicked, this, [this] { m_cancelar = true; });
+    connect(btnCancelar, &QToolButton::clicked, this, [this] {
+        if (m_liquidacao)
+            m_liquidacao->cancela();
+    });
     connect(btnImprimir, &QToolButton::clicked, this, ui::guard([this] { btnImprimirClick(); }));
     connect(btnCsv, &QToolButton::clicked, this, ui::guard([this] { btnCsvClick(); }));
     connect(btnSair, &QToolButton::clicked, this, &QDialog::reject);
 }
 
-// The routes are searched one after the other on the background connection; between two, the
-// window takes the clicks (Cancelar among them) and repaints.
+// The routes are searched on the worker connections, several at once, while the window repaints
+// and takes clicks (Cancelar among them); each row shows up as its route is done.
 void TfrmFechamentoMes::btnPesquisarClick()
 {
-    if (m_rodando)
+    if (m_liquidacao)
         return;
     if (dtFim->date() < dtInicio->date()) {
         ui::Prompt::warning(QStringLiteral("A data final do período é anterior à inicial."));
         return;
     }
-    QScopedValueRollback<bool> rodando(m_rodando, true);
-    m_cancelar = false;
     const QDate de = dtInicio->date();
     const QDate ate = dtFim->date();
-    btnPesquisar->setEnabled(false);
-    btnCancelar->setEnabled(true);
-    const auto fim = qScopeGuard([this] {
-        btnPesquisar->setEnabled(true);
-        btnCancelar->setEnabled(false);
-        pbAndamento->hide();
-        if (const std::optional<int> r = std::exchange(m_fechaAoTerminar, std::nullopt))
-            QMetaObject::invokeMethod(this, [this, r] { done(*r); }, Qt::QueuedConnection);
-    });
     ui::guarded([&] {
-        db::BackgroundReads leituras;
-        const QList<mes::Rota> rotas = mes::rotasDoPeriodo(de, ate);
-        pbAndamento->setRange(0, int(rotas.size()));
-        pbAndamento->setValue(0);
-        pbAndamento->setVisible(!rotas.isEmpty());
-        QList<mes::Linha> linhas = mes::liquida(*m_settlement, rotas, [this](int feitas, int) {
-            pbAndamento->setValue(feitas);
-            QCoreApplication::processEvents();
-            return !m_cancelar;
-        });
-        const int falhas = int(std::count_if(linhas.begin(), linhas.end(), [](const mes::Linha& l) { return !l.falha.isEmpty(); }));
-        QString situacao = QStringLiteral("%1 rota(s) de %2 a %3.").arg(linhas.size()).arg(fmt::formatDate(de), fmt::formatDate(ate));
-        if (linhas.size() < rotas.size())
-            situacao = QStringLiteral("CANCELADO: %1 de %2 rotas lidas; os totais são só dessas.").arg(linhas.size()).arg(rotas.size());
-        if (falhas > 0)
-            situacao += QStringLiteral(" %1 rota(s) FALHARAM: veja a MENSAGEM.").arg(falhas);
-        m_linhas = std::move(linhas);
+        QList<mes::Rota> rotas;
+        {
+            db::BackgroundReads leituras;
+            rotas = mes::rotasDoPeriodo(de, ate);
+        }
+        m_linhas.clear();
         m_de = de;
         m_ate = ate;
         mostra();
-        lblSituacao->setText(situacao);
+        le(rotas, false);
     });
+}
+
+// The routes whose trip starts in one of the twelve months that end with the period's month.
+void TfrmFechamentoMes::btnDozeMesesClick()
+{
+    if (m_liquidacao)
+        return;
+    const QDate ate = m_ate.isValid() ? m_ate : dtFim->date();
+    const auto [primeiro, ultimo] = mes::dozeMeses(ate);
+    ui::guarded([&] {
+        QList<mes::Rota> rotas;
+        {
+            db::BackgroundReads leituras;
+            rotas = mes::rotasDoPeriodo(primeiro, ultimo);
+        }
+        rotas.removeIf([primeiro](const mes::Rota& r) { return r.inicio < primeiro; });
+        m_anoAte = ate;
+        m_ano.clear();
+        le(rotas, true);
+    });
+}
+
+void TfrmFechamentoMes::le(const QList<mes::Rota>& rotas, bool ano)
+{
+    m_lendoAno = ano;
+    lblSituacao->setText(QStringLiteral("LENDO %1 ROTA(S)...").arg(rotas.size()));
+    pbAndamento->setRange(0, int(rotas.size()));
+    pbAndamento->setValue(0);
+    pbAndamento->setVisible(!rotas.isEmpty());
+    btnPesquisar->setEnabled(false);
+    btnDozeMeses->setEnabled(false);
+    btnCancelar->setEnabled(true);
+    m_liquidacao = new mes::Liquidacao(rotas, this);
+    connect(m_liquidacao, &mes::Liquidacao::andamento, this, [this](int feitas, int) {
+        pbAndamento->setValue(feitas);
+        if (!m_lendoAno && !m_aMostrar->isActive())
+            m_aMostrar->start();
+    });
+    connect(m_liquidacao, &mes::Liquidacao::fim, this, [this] { terminou(); });
+    m_liquidacao->inicia();
+}
+
+void TfrmFechamentoMes::terminou()
+{
+    const std::unique_ptr<mes::Liquidacao> liquidacao(std::exchange(m_liquidacao, nullptr));
+    m_aMostrar->stop();
+    btnPesquisar->setEnabled(true);
+    btnDozeMeses->setEnabled(true);
+    btnCancelar->setEnabled(false);
+    pbAndamento->hide();
+    const QList<mes::Linha> linhas = liquidacao->linhas();
+    const int falhas = int(std::count_if(linhas.begin(), linhas.end(), [](const mes::Linha& l) { return !l.falha.isEmpty(); }));
+    QString situacao;
+    if (m_lendoAno) {
+        m_ano = linhas;
+        chtVendedores->setChart(mes::graficoVendasDoAno(mes::vendasDoAno(m_ano, m_anoAte)));
+        situacao = QStringLiteral("12 MESES: %1 rota(s) lidas.").arg(m_ano.size());
+    } else {
+        m_linhas = linhas;
+        mostra();
+        situacao = QStringLiteral("%1 rota(s) de %2 a %3.").arg(m_linhas.size()).arg(fmt::formatDate(m_de), fmt::formatDate(m_ate));
+    }
+    if (liquidacao->cancelada())
+        situacao = (m_lendoAno ? QStringLiteral("CANCELADO: %1 de %2 rotas dos 12 meses lidas; o gráfico é só dessas.")
+                               : QStringLiteral("CANCELADO: %1 de %2 rotas lidas; os totais são só dessas."))
+                       .arg(linhas.size())
+                       .arg(liquidacao->total());
+    if (falhas > 0)
+        situacao += QStringLiteral(" %1 rota(s) FALHARAM: veja a MENSAGEM.").arg(falhas);
+    lblSituacao->setText(situacao);
+    if (const std::optional<int> r = std::exchange(m_fechaAoTerminar, std::nullopt))
+        done(*r);
 }
 
 void TfrmFechamentoMes::mostra()
 {
     mes::preenche(*memRotas, m_linhas);
     mes::preenche(*memTotais, QList<mes::Linha>(mes::subtotais(m_linhas)) << mes::total(m_linhas));
+    if (!m_liquidacao) // drawn once the routes are in, not while they come
+        chtRotas->setChart(mes::graficoVendasECobrancas(m_linhas));
     if (!memRotas->sortSpec().isEmpty()) {
         memRotas->setSortSpec(memRotas->sortSpec());
         memRotas->first();
@@ -199,7 +293,7 @@ void TfrmFechamentoMes::mostra()
 
 void TfrmFechamentoMes::grdRotasDblClick()
 {
-    if (m_rodando || memRotas->isEmpty())
+    if (m_liquidacao || memRotas->isEmpty())
         return;
     uPrestacaoDeContas::RotaInicial = memRotas->asInt(QStringLiteral("rota"));
     ui::openScreen(this, frmPrestacaoDeContas);
@@ -209,7 +303,15 @@ void TfrmFechamentoMes::btnImprimirClick()
 {
     const relatorios::Cabecalho c{periodo(m_de.isValid() ? m_de : dtInicio->date(), m_ate.isValid() ? m_ate : dtFim->date()),
                                   uLogin::USUARIO, relogio::agora()};
-    relatorios::FechamentoDoMes(m_linhas, c, this);
+    // drawn again from the figures, at the paper's size, not taken off the screen
+    QList<QImage> graficos;
+    const std::unique_ptr<QChart> rotas(mes::graficoVendasECobrancas(m_linhas));
+    graficos << mes::imagem(rotas.get(), relatorios::tamanhoDoGrafico());
+    if (m_anoAte.isValid()) {
+        const std::unique_ptr<QChart> ano(mes::graficoVendasDoAno(mes::vendasDoAno(m_ano, m_anoAte)));
+        graficos << mes::imagem(ano.get(), relatorios::tamanhoDoGrafico());
+    }
+    relatorios::FechamentoDoMes(m_linhas, c, this, graficos);
 }
 
 void TfrmFechamentoMes::btnCsvClick()
@@ -221,8 +323,8 @@ void TfrmFechamentoMes::btnCsvClick()
 
 void TfrmFechamentoMes::done(int r)
 {
-    if (m_rodando) {
-        m_cancelar = true;
+    if (m_liquidacao) {
+        m_liquidacao->cancela();
         m_fechaAoTerminar = r;
         return;
     }

@@ -14,26 +14,26 @@
 
 namespace {
 
-db::Query* query(QObject* owner, const char* name)
+db::Query* query(QObject* owner, const char* name, const QString& connection)
 {
-    auto* q = new db::Query(owner);
+    auto* q = new db::Query(owner, connection);
     q->setObjectName(QLatin1String(name));
     return q;
 }
 
 } // namespace
 
-Settlement::Settlement(QObject* parent)
-    : QObject(parent), qryLista(query(this, "qryLista")), qryPedidos(query(this, "qryPedidos")),
-      qryAvista(query(this, "qryAvista")), qryCobrancas(query(this, "qryCobrancas")),
-      qryRepasses(query(this, "qryRepasses")), qryNaoCobradas(query(this, "qryNaoCobradas")),
-      memCobranca(new db::MemTable(this)), qryRotaIn(query(this, "qryRotaIn")), qryRotaFn(query(this, "qryRotaFn")),
-      qryDevolvidos(query(this, "qryDevolvidos")), qryCliDev(query(this, "qryCliDev")),
-      qItensDev(query(this, "qItensDev")), memEstoque(new db::MemTable(this)), memVendas(new db::MemTable(this)),
-      memDevolucoes(new db::MemTable(this)), qryDespesas(query(this, "qryDespesas")),
-      memDespesas(new db::MemTable(this)), qryPed(query(this, "qryPed")), qryCobDia(query(this, "qryCobDia")),
-      qryRepDia(query(this, "qryRepDia")), qryValorDevolucoes(query(this, "qryValorDevolucoes")),
-      m_vendido(query(this, "vendido")), m_rotaDaVenda(query(this, "rotaDaVenda")), m_dias(query(this, "dias"))
+Settlement::Settlement(QObject* parent, const QString& connection)
+    : QObject(parent), qryLista(query(this, "qryLista", connection)), qryPedidos(query(this, "qryPedidos", connection)),
+      qryAvista(query(this, "qryAvista", connection)), qryCobrancas(query(this, "qryCobrancas", connection)),
+      qryRepasses(query(this, "qryRepasses", connection)), qryNaoCobradas(query(this, "qryNaoCobradas", connection)),
+      memCobranca(new db::MemTable(this)), qryRotaIn(query(this, "qryRotaIn", connection)), qryRotaFn(query(this, "qryRotaFn", connection)),
+      qryDevolvidos(query(this, "qryDevolvidos", connection)), qryCliDev(query(this, "qryCliDev", connection)),
+      qItensDev(query(this, "qItensDev", connection)), memEstoque(new db::MemTable(this)), memVendas(new db::MemTable(this)),
+      memDevolucoes(new db::MemTable(this)), qryDespesas(query(this, "qryDespesas", connection)),
+      memDespesas(new db::MemTable(this)), qryPed(query(this, "qryPed", connection)), qryCobDia(query(this, "qryCobDia", connection)),
+      qryRepDia(query(this, "qryRepDia", connection)), qryValorDevolucoes(query(this, "qryValorDevolucoes", connection)),
+      m_vendido(query(this, "vendido", connection)), m_rotaDaVenda(query(this, "rotaDaVenda", connection)), m_dias(query(this, "dias", connection))
 {
     setObjectName(QStringLiteral("Settlement"));
     qryLista->sql << "select  rotas.id AS cod, CONCAT(rotas.rota,' - ', usuarios.nome) as vendedor,rotas.idRef"

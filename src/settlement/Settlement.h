@@ -20,7 +20,9 @@ class ReadAhead;
 class Settlement : public QObject {
     Q_OBJECT
 public:
-    explicit Settlement(QObject* parent = nullptr);
+    // Its datasets read on `connection` (the shared one when empty): a worker's connection lets a
+    // Settlement made on that worker's thread search there.
+    explicit Settlement(QObject* parent = nullptr, const QString& connection = QString());
 
     // Every route with its seller, newest first; the current row is the chosen route.
     db::Query* qryLista;

@@ -1,15 +1,39 @@
 #include "RotaAcerto.h"
 #include "TestDb.h"
+#include "month/Liquidacao.h"
 #include "month/Mes.h"
 #include "month/TabelaMes.h"
 #include "settlement/Settlement.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 // The month's routes and their figures, without a window, on the balance fixture (RotaAcerto.h):
 // route 1 from 06/05 to 18/05/2024, route 2 from 27/05 to 08/06, route 3 from 10/06 to 20/06.
 class TestMes : public QObject {
     Q_OBJECT
+
+    // The demo's busiest month: a dozen routes of four sellers.
+    static QList<mes::Rota> mesDoDemo()
+    {
+        testdb::freshDatabase();
+        testdb::carregaDemo(QStringLiteral("2026-11-30"));
+        return mes::rotasDoPeriodo(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    }
+    // The routes settled one after another, on the shared connection.
+    static QList<mes::Linha> umaAUma(const QList<mes::Rota>& rotas)
+    {
+        Settlement s;
+        return mes::liquida(s, rotas, {});
+    }
+    // Every field of a row as the spreadsheet writes it.
+    static QString texto(const mes::Linha& l) { return mes::csv({l}).section(QStringLiteral("\r\n"), 1, 1); }
+    static bool espera(mes::Liquidacao& l)
+    {
+        QSignalSpy fim(&l, &mes::Liquidacao::fim);
+        l.inicia();
+        return fim.wait(120000) && l.terminada();
+    }
 
     static QList<qint64> ids(const QList<mes::Rota>& rotas)
     {
@@ -122,6 +146,71 @@ private Q_SLOTS:
             });
         QCOMPARE(linhas.size(), 2);
         QCOMPARE(vistos, (QList<int>{1, 3, 2, 3}));
+    }
+
+    // On the worker connections, several routes at once, the month has the very rows, in the same
+    // order, as settled one after another.
+    void variasAoMesmoTempoIgualUmaAUma()
+    {
+        const QList<mes::Rota> rotas = mesDoDemo();
+        QCOMPARE(rotas.size(), 12);
+        const QString esperado = mes::csv(umaAUma(rotas));
+        mes::Liquidacao l(rotas);
+        QList<int> vistos;
+        connect(&l, &mes::Liquidacao::andamento, this, [&vistos](int feitas, int total) {
+            QCOMPARE(total, 12);
+            vistos << feitas;
+        });
+        QVERIFY(espera(l));
+        QVERIFY(!l.cancelada());
+        QCOMPARE(vistos, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        QCOMPARE(mes::csv(l.linhas()), esperado);
+    }
+
+    // A table goes away in the middle of the month: routes searched after that show the server's
+    // message, each of the others its own figures; every route keeps its row and nothing is written.
+    void rotaQueFalhaNoMeioDoMes()
+    {
+        const QList<mes::Rota> rotas = mesDoDemo();
+        const QList<mes::Linha> esperado = umaAUma(rotas);
+        const auto antes = testdb::scalar("select count(*) from despesas").toInt();
+        mes::Liquidacao l(rotas);
+        connect(&l, &mes::Liquidacao::andamento, this, [](int feitas, int) {
+            if (feitas == 1)
+                testdb::exec("rename table despesas to despesas_fora");
+        });
+        const bool terminou = espera(l);
+        testdb::exec("rename table despesas_fora to despesas");
+        QVERIFY(terminou);
+        const QList<mes::Linha> linhas = l.linhas();
+        QCOMPARE(linhas.size(), 12);
+        int falhas = 0;
+        for (int i = 0; i < linhas.size(); ++i) {
+            QCOMPARE(linhas.at(i).rota.id, esperado.at(i).rota.id);
+            if (linhas.at(i).falha.isEmpty()) {
+                QCOMPARE(texto(linhas.at(i)), texto(esperado.at(i)));
+                continue;
+            }
+            ++falhas;
+            QVERIFY2(linhas.at(i).falha.contains(QStringLiteral("despesas")), qPrintable(linhas.at(i).falha));
+            QCOMPARE(mes::situacao(linhas.at(i)), QStringLiteral("FALHOU"));
+        }
+        QVERIFY(falhas > 0);
+        QCOMPARE(testdb::scalar("select count(*) from despesas").toInt(), antes);
+    }
+
+    // No worker can even list the routes: each route's row says why.
+    void semListaDeRotas()
+    {
+        const QList<mes::Rota> rotas = mesDoDemo();
+        testdb::exec("rename table rotas to rotas_fora");
+        mes::Liquidacao l(rotas);
+        const bool terminou = espera(l);
+        testdb::exec("rename table rotas_fora to rotas");
+        QVERIFY(terminou);
+        QCOMPARE(l.linhas().size(), 12);
+        for (const mes::Linha& linha : l.linhas())
+            QVERIFY2(linha.falha.contains(QStringLiteral("rotas")), qPrintable(linha.falha));
     }
 
     void mesInteiro_data()

@@ -187,7 +187,7 @@ private Q_SLOTS:
         QTest::newRow("the month's report for a route") << ok + QStringList{"--relatorio", "mes"} << 2
                                                         << "indique o mês com --mes";
         QTest::newRow("csv of a route's report") << ok + QStringList{"--relatorio", "acerto", "--formato", "csv"} << 2
-                                                 << "o formato csv só vale para os relatórios mes, receber e roteiro";
+                                                 << "o formato csv só vale com --mes e para os relatórios receber e roteiro";
         QTest::newRow("unknown route") << QStringList{"--rota", "99", "--usuario", "ANA", "--relatorio", "fichas"} << 1
                                        << "rota 99 não encontrada";
         QTest::newRow("unknown sheet") << ok + QStringList{"--relatorio", "ficha", "--ficha", "9"} << 1
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QTest::newRow("collection list of nobody") << QStringList{"--relatorio", "roteiro", "--usuario", "ANA"} << 2
                                                    << "indique o vendedor com --vendedor ou a rota com --rota";
         QTest::newRow("spreadsheet of a settlement report") << ok + QStringList{"--relatorio", "fichas", "--formato", "csv"}
-                                                            << 2 << "o formato csv só vale para os relatórios mes, receber e roteiro";
+                                                            << 2 << "o formato csv só vale com --mes e para os relatórios receber e roteiro";
         QTest::newRow("seller for a settlement report") << ok + QStringList{"--relatorio", "fichas", "--vendedor", "2"}
                                                         << 2 << "--vendedor só vale para os relatórios receber e roteiro";
         QTest::newRow("unknown seller") << QStringList{"--relatorio", "receber", "--vendedor", "FULANO'; --", "--usuario", "ANA"}
@@ -290,6 +290,18 @@ private Q_SLOTS:
                                             "50,00;0,00;0,00;25,00;0;0,00;0,00;365,75;-76,50;93,15;\r",
                                             ";SUBTOTAL;JOÃO VENDEDOR;;2;350,50;105,15;100,00;207,25;150,25;0,00;50,00;0,00;"
                                             "0,00;25,00;0;0,00;0,00;365,75;-76,50;93,15;\r"};
+        // cash 150,25 + 40,00 - 144,75 - 80,00 - 42,00; commission 105,15 + 30,00 - 42,00
+        QTest::newRow("acerto csv")
+            << QStringList{"--relatorio", "acerto", "--formato", "csv"}
+            << QStringList{"\xEF\xBB\xBFROTA;NOME DA ROTA;VENDEDOR;SITUAÇÃO;COBRANÇAS EM DINHEIRO;VENDAS A VISTA EM DINHEIRO;"
+                           "DESPESAS DA VIAGEM;ENTREGUE À EMPRESA;VALES;SALDO DINHEIRO;DINHEIRO: QUEM DEVE;"
+                           "COMISSÃO DAS FICHAS;COMISSÃO DAS VENDAS A VISTA;SALDO COMISSÃO;COMISSÃO: QUEM DEVE;MENSAGEM\r",
+                           "1;ROTA LESTE;JOÃO VENDEDOR;FECHADA;150,25;40,00;144,75;80,00;42,00;-76,50;A EMPRESA DEVE;"
+                           "105,15;30,00;93,15;A EMPRESA DEVE;\r",
+                           "2;ROTA OESTE;JOÃO VENDEDOR;ABERTA;0,00;0,00;0,00;0,00;0,00;0,00;QUITADO;0,00;0,00;0,00;QUITADO;\r",
+                           ";SUBTOTAL;JOÃO VENDEDOR;;150,25;40,00;144,75;80,00;42,00;-76,50;A EMPRESA DEVE;"
+                           "105,15;30,00;93,15;A EMPRESA DEVE;\r",
+                           ";TOTAL DO PERÍODO;;;150,25;40,00;144,75;80,00;42,00;-76,50;;105,15;30,00;93,15;;\r"};
     }
     void writesTheMonth()
     {

@@ -13,7 +13,14 @@
 #include "platform/report/Report.h"
 #include "platform/report/TextRenderer.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QLineSeries>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QDateEdit>
@@ -33,6 +40,14 @@ class TestFechamentoMes : public QObject {
     {
         return ds->displayText(linha, ds->fieldIndex(QLatin1String(campo)));
     }
+    // A route's row, every field as shown.
+    static QString linha(const db::Dataset* ds, int r)
+    {
+        QStringList out;
+        for (int c = 0; c < ds->fieldCount(); ++c)
+            out << ds->displayText(r, c);
+        return out.join(QLatin1Char('|'));
+    }
     static int coluna(const ui::DBGrid* g, const QString& titulo)
     {
         for (int c = 0; c < g->model()->columnCount(); ++c)
@@ -40,12 +55,15 @@ class TestFechamentoMes : public QObject {
                 return c;
         return -1;
     }
+    // The routes are read in the background: done when Cancelar goes grey again.
+    static void espera(TfrmFechamentoMes& w) { QTRY_VERIFY_WITH_TIMEOUT(!w.btnCancelar->isEnabled(), 120000); }
     // The period typed into the two dates, then a click on "Pesquisar".
     static void pesquisa(TfrmFechamentoMes& w, const QDate& de, const QDate& ate)
     {
         entrada::digitaData(w.dtInicio, de);
         entrada::digitaData(w.dtFim, ate);
         QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+        espera(w);
     }
 
 private Q_SLOTS:
@@ -72,6 +90,7 @@ private Q_SLOTS:
         TfrmFechamentoMes w(nullptr);
         QVERIFY(entrada::ativa(&w));
         entrada::escolhePorTeclado(w.cbMes, QStringLiteral("NOVEMBRO/2026"));
+        espera(w);
         QCOMPARE(w.dtInicio->date(), QDate(2026, 11, 1));
         QCOMPARE(w.dtFim->date(), QDate(2026, 11, 30));
         const db::MemTable* m = w.memRotas;
@@ -199,24 +218,112 @@ private Q_SLOTS:
         QVERIFY(prompts->messages.isEmpty());
     }
 
-    // Cancelar, clicked while the routes are read, stops after the route being read; the rows
-    // read stay, and the status line says the totals are theirs only.
+    // The charts: a pair of bars a route; the twelve months read on demand, a line a seller whose
+    // points add up to the sales of the routes that started in the twelve months; both printed
+    // with the month's report.
+    void graficos()
+    {
+        testdb::carregaDemo(QStringLiteral("2026-11-30"));
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        pesquisa(w, QDate(2026, 11, 1), QDate(2026, 11, 30));
+        QTest::mouseClick(w.tabVisao->tabBar(), Qt::LeftButton, {}, w.tabVisao->tabBar()->tabRect(1).center());
+        QCOMPARE(w.tabVisao->currentIndex(), 1);
+        const auto* barras = qobject_cast<QBarSeries*>(w.chtRotas->chart()->series().value(0));
+        QVERIFY(barras);
+        QCOMPARE(barras->barSets().size(), 2);
+        QCOMPARE(barras->barSets().at(0)->count(), 12);
+
+        QTest::mouseClick(w.btnDozeMeses, Qt::LeftButton);
+        espera(w);
+        QVERIFY2(w.lblSituacao->text().startsWith(QStringLiteral("12 MESES: ")), qPrintable(w.lblSituacao->text()));
+        const QList<QAbstractSeries*> linhas = w.chtVendedores->chart()->series();
+        QCOMPARE(linhas.size(), 4);
+        double soma = 0;
+        for (QAbstractSeries* s : linhas) {
+            QCOMPARE(static_cast<QLineSeries*>(s)->count(), 12);
+            for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
+                soma += p.y();
+        }
+        // the routes that started from December 2025 to November 2026, settled one after another
+        Settlement um;
+        QList<mes::Rota> doAno = mes::rotasDoPeriodo(QDate(2025, 12, 1), QDate(2026, 11, 30));
+        doAno.removeIf([](const mes::Rota& r) { return r.inicio < QDate(2025, 12, 1); });
+        double esperado = 0;
+        for (const mes::Linha& l : mes::liquida(um, doAno, {}))
+            esperado += l.vendas.format(QStringLiteral("0.00")).replace(',', '.').toDouble();
+        QVERIFY(esperado > 0);
+        QCOMPARE(qRound64(soma * 100), qRound64(esperado * 100));
+
+        QList<report::Report> impressos;
+        report::Preview::setHandler([&impressos](const report::Report& r) { impressos.append(r); });
+        QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+        report::Preview::setHandler({});
+        QCOMPARE(impressos.size(), 1);
+        QCOMPARE(impressos.first().pictures().size(), 2);
+        // drawn, not a blank box
+        for (const report::Picture& p : impressos.first().pictures()) {
+            const QImage i = p.image.convertToFormat(QImage::Format_RGB32);
+            int tinta = 0;
+            for (int y = 0; y < i.height(); y += 4)
+                for (int x = 0; x < i.width(); x += 4)
+                    tinta += i.pixel(x, y) != qRgb(255, 255, 255);
+            QVERIFY2(tinta > i.width() * i.height() / 16 / 100, qPrintable(QString::number(tinta)));
+        }
+    }
+
+    // Cancelar, clicked while the routes are read: routes not begun are never read, those under
+    // way stop; the rows done stay, each with its route's own figures, the totals are theirs, and
+    // the status line says so.
     void cancelarParaALeitura()
     {
         testdb::carregaDemo(QStringLiteral("2026-11-30"));
         TfrmFechamentoMes w(nullptr);
         QVERIFY(entrada::ativa(&w));
+        pesquisa(w, QDate(2026, 11, 1), QDate(2026, 11, 30));
+        QMap<QString, QString> inteiro; // each route's figures, the whole month read
+        for (int r = 0; r < w.memRotas->recordCount(); ++r)
+            inteiro[celula(w.memRotas, r, "rota")] = linha(w.memRotas, r);
+        QCOMPARE(inteiro.size(), 12);
         // the click comes when the bar shows the second route read, as the user sees it
         connect(w.pbAndamento, &QProgressBar::valueChanged, &w, [&w](int lidas) {
             if (lidas == 2)
                 QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
         });
-        pesquisa(w, QDate(2026, 11, 1), QDate(2026, 11, 30));
-        QCOMPARE(w.memRotas->recordCount(), 2);
-        QCOMPARE(w.lblSituacao->text(), QStringLiteral("CANCELADO: 2 de 12 rotas lidas; os totais são só dessas."));
+        QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+        espera(w);
+        const int lidas = w.memRotas->recordCount();
+        QVERIFY2(lidas >= 2 && lidas < 12, qPrintable(QString::number(lidas)));
+        QCOMPARE(w.lblSituacao->text(),
+                 QStringLiteral("CANCELADO: %1 de 12 rotas lidas; os totais são só dessas.").arg(lidas));
+        double vendas = 0;
+        for (int r = 0; r < lidas; ++r) {
+            QCOMPARE(linha(w.memRotas, r), inteiro.value(celula(w.memRotas, r, "rota")));
+            vendas += w.memRotas->value(r, w.memRotas->fieldIndex(QStringLiteral("vendas"))).toDouble();
+        }
+        const db::MemTable* t = w.memTotais;
+        QCOMPARE(t->value(t->recordCount() - 1, t->fieldIndex(QStringLiteral("vendas"))).toDouble(), vendas);
         QVERIFY(w.btnPesquisar->isEnabled());
-        QVERIFY(!w.btnCancelar->isEnabled());
         QVERIFY(w.pbAndamento->isHidden());
+    }
+
+    // The window repaints and takes clicks while the routes are read: a click on Cancelar is
+    // answered before the month is done, not after.
+    void repintaEnquantoLe()
+    {
+        testdb::carregaDemo(QStringLiteral("2026-11-30"));
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        entrada::digitaData(w.dtInicio, QDate(2026, 11, 1));
+        entrada::digitaData(w.dtFim, QDate(2026, 11, 30));
+        QTest::mouseClick(w.btnPesquisar, Qt::LeftButton);
+        // back from the click while reading: the bar is up and Pesquisar waits for the end
+        QVERIFY(w.btnCancelar->isEnabled());
+        QVERIFY(!w.btnPesquisar->isEnabled());
+        QVERIFY(w.pbAndamento->isVisible());
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+        espera(w);
+        QVERIFY(w.lblSituacao->text().startsWith(QStringLiteral("CANCELADO: ")));
     }
 };
 

@@ -1,8 +1,11 @@
+#include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/TextRenderer.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,7 +25,61 @@ class TestReportFile : public QObject {
     return path;
   }
 
+  // A small picture: red on its left half, blue on its right.
+  static QImage picture()
+  {
+    QImage i(40, 20, QImage::Format_RGB32);
+    i.fill(Qt::blue);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) i.setPixelColor(x, y, Qt::red);
+    return i;
+  }
+  static QByteArray picturePng()
+  {
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    picture().save(&b, "PNG");
+    return png;
+  }
+
 private slots:
+  // A chart placed on a page comes back from the file in its box, and the painter draws it there,
+  // its shape kept; the text renderers leave its lines blank.
+  void pictureRoundTrip()
+  {
+    Report r({.title = "Fechamento do Mês", .columns = 96, .pitch = 12, .linesPerPage = 88, .linesPerInch = 8});
+    r.open();
+    r.printLeft(1, 1, "GRÁFICOS");
+    r.newPage();
+    r.picture(11, 1, 40, 96, picture());
+    const QString path = m_dir.filePath("mes.relatorio");
+    QVERIFY(report::saveReport(r, path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readLine(), QByteArray("RETAGUARDA-RELATORIO 2\n"));
+    QString error;
+    const std::optional<Report> back = report::loadReport(path, &error);
+    QVERIFY2(back, qPrintable(error));
+    QCOMPARE(back->pictures().size(), 1);
+    const report::Picture& p = back->pictures().first();
+    QCOMPARE((QList<int>{p.page, p.line, p.column, p.lines, p.columns}), (QList<int>{1, 11, 1, 40, 96}));
+    QCOMPARE(p.image.convertToFormat(QImage::Format_RGB32), picture());
+    QCOMPARE(report::pageTexts(*back), report::pageTexts(r));
+
+    // 96 columns at 12 cpi are 8 inches, 40 lines at 8 lpi 5: the 2:1 picture is 8 by 4 inches,
+    // centred in the box, so half an inch of the box stays blank above and below it
+    const int dpi = 50;
+    const QImage page = report::pageImage(*back, 1, dpi);
+    const double margin = 5 / 25.4 * dpi;
+    const auto at = [&](double xInch, double yInch) { return page.pixelColor(int(margin + xInch * dpi), int(margin + yInch * dpi)); };
+    QCOMPARE(at(2, 1.25 + 2.5), QColor(Qt::red));
+    QCOMPARE(at(6, 1.25 + 2.5), QColor(Qt::blue));
+    QCOMPARE(at(4, 1.25 + 0.25), QColor(Qt::white));
+    QCOMPARE(report::pageImage(*back, 0, dpi).pixelColor(int(margin + 2 * dpi), int(margin + 3.75 * dpi)), QColor(Qt::white));
+  }
+
+
   // Every setting and every placed text comes back as it was saved.
   void roundTrip()
   {
@@ -91,7 +148,17 @@ private slots:
     QTest::newRow("pitch zero") << with(R"({"line":1,"column":1,"align":"left","text":"X","bold":false,"pitch":0})")
                                 << damaged;
     QTest::newRow("text missing") << with(R"({"line":1,"column":1,"align":"left","bold":false,"pitch":12})") << damaged;
-    QTest::newRow("newer version") << QByteArray("RETAGUARDA-RELATORIO 2\n{\"whatever\":1}") << "versão mais nova";
+    QTest::newRow("newer version") << QByteArray("RETAGUARDA-RELATORIO 3\n{\"whatever\":1}") << "versão mais nova";
+    const QByteArray png = picturePng().toBase64();
+    const auto picture = [&](const QByteArray& fields) {
+      return QByteArray(good).replace("%TEXT%", "").replace("]]}", "]],\"pictures\":[{" + fields + "}]}");
+    };
+    QTest::newRow("picture on a page that is not there")
+        << picture(R"("page":2,"line":1,"column":1,"lines":10,"columns":10,"png":")" + png + '"') << damaged;
+    QTest::newRow("picture past the page's foot")
+        << picture(R"("page":1,"line":80,"column":1,"lines":10,"columns":10,"png":")" + png + '"') << damaged;
+    QTest::newRow("picture that is no image")
+        << picture(R"("page":1,"line":1,"column":1,"lines":10,"columns":10,"png":"AAAA")") << damaged;
   }
   void refused()
   {
@@ -122,5 +189,5 @@ private slots:
   }
 };
 
-QTEST_APPLESS_MAIN(TestReportFile)
+QTEST_MAIN(TestReportFile)
 #include "tst_reportfile.moc"

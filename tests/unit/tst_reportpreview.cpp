@@ -221,7 +221,7 @@ private slots:
     QTest::addColumn<QString>("message");
     QTest::newRow("not a report") << QByteArray("%PDF-1.4\n...") << "não é um relatório salvo pelo RETAGUARDA";
     QTest::newRow("damaged") << QByteArray("RETAGUARDA-RELATORIO 1\n{\"title\": \"Cobran") << "está danificado";
-    QTest::newRow("newer") << QByteArray("RETAGUARDA-RELATORIO 2\n{}") << "versão mais nova do RETAGUARDA";
+    QTest::newRow("newer") << QByteArray("RETAGUARDA-RELATORIO 3\n{}") << "versão mais nova do RETAGUARDA";
   }
   void openRefuses()
   {

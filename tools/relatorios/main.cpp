@@ -15,6 +15,7 @@
 #include "platform/ui/Prompt.h"
 #include "receivables/ContasReceber.h"
 #include "receivables/Relatorios.h"
+#include "month/Graficos.h"
 #include "month/Mes.h"
 #include "month/RelatorioMes.h"
 #include "month/TabelaMes.h"
@@ -27,6 +28,7 @@
 #include "shell/Settings.h"
 #include "shell/uDados.h"
 
+#include <QChart>
 #include <QApplication>
 #include <QFile>
 #include <QMap>
@@ -71,7 +73,8 @@ Opções:
   --usuario NOME        nome impresso após "IMPRESSO POR: "
   --ficha NÚMERO        número da ficha, só para o relatório ficha
   --formato pdf|texto|csv
-                        formato do arquivo (padrão: pdf); csv só para mes, receber e roteiro
+                        formato do arquivo (padrão: pdf); csv para mes e acerto (com --mes),
+                        receber e roteiro
   --saida ARQUIVO       arquivo a gravar; sem esta opção, ou com "-", a saída padrão
   -h, --help            mostra esta ajuda
 
@@ -204,8 +207,8 @@ Pedido leArgumentos(const QStringList& args)
     if (!formatos.contains(formato))
         throw argumentoInvalido(QStringLiteral("formato desconhecido: %1 (use pdf, texto ou csv)").arg(formato));
     p.formato = formatos.value(formato);
-    if (p.formato == Formato::Csv && p.relatorio != QStringLiteral("mes") && !p.receber())
-        throw argumentoInvalido(QStringLiteral("o formato csv só vale para os relatórios mes, receber e roteiro"));
+    if (p.formato == Formato::Csv && !p.de.isValid() && !p.receber())
+        throw argumentoInvalido(QStringLiteral("o formato csv só vale com --mes e para os relatórios receber e roteiro"));
     p.saida = valores.value(QStringLiteral("--saida"), QStringLiteral("-"));
     if (p.saida.isEmpty())
         throw argumentoInvalido(QStringLiteral("indique o arquivo de --saida"));
@@ -260,14 +263,16 @@ void imprimeMes(Settlement& s, const Pedido& p)
     const relatorios::Cabecalho c{QStringLiteral("PERÍODO: %1 A %2").arg(fmt::formatDate(p.de), fmt::formatDate(p.ate)),
                                   p.usuario, relogio::agora()};
     if (p.formato == Formato::Csv) {
-        const QByteArray csv = "\xEF\xBB\xBF" + mes::csv(linhas).toUtf8();
+        const QString texto = p.relatorio == QStringLiteral("acerto") ? mes::csvAcerto(linhas) : mes::csv(linhas);
+        const QByteArray csv = "\xEF\xBB\xBF" + texto.toUtf8();
         grava(p, [&csv](QIODevice& d) { return d.write(csv) == csv.size(); });
         return;
     }
     bool gravado = false;
     gravaAoFechar(p, gravado);
     if (p.relatorio == QStringLiteral("mes")) {
-        relatorios::FechamentoDoMes(linhas, c, nullptr);
+        const std::unique_ptr<QChart> grafico(mes::graficoVendasECobrancas(linhas));
+        relatorios::FechamentoDoMes(linhas, c, nullptr, {mes::imagem(grafico.get(), relatorios::tamanhoDoGrafico())});
         return;
     }
     QList<relatorios::AcertoDaRota> acertos;

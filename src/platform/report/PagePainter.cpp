@@ -116,6 +116,17 @@ void paintPage(QPainter& painter, const Report& report, int index)
     painter.drawText(QPointF(0, 0), t.text);
     painter.restore();
   }
+  for (const Picture& p : report.pictures()) {
+    if (p.page != index || p.image.isNull()) continue;
+    const QRectF box((p.column - 1) * columnWidth, (p.line - 1) * lineHeight, p.columns * columnWidth, p.lines * lineHeight);
+    QSizeF size = p.image.size();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, p.image);
+    painter.restore();
+  }
 }
 
 QImage pageImage(const Report& report, int index, int dpi, const Mark& mark)

@@ -25,11 +25,18 @@ Report::Report(Settings settings, NewPageHandler onNewPage)
 {
 }
 
-Report Report::fromPages(Settings settings, QList<Page> pages)
+Report Report::fromPages(Settings settings, QList<Page> pages, QList<Picture> pictures)
 {
   Report r(std::move(settings));
   r.m_pages = std::move(pages);
+  r.m_pictures = std::move(pictures);
   return r;
+}
+
+void Report::picture(int line, int column, int lines, int columns, const QImage& image)
+{
+  if (m_pages.isEmpty()) return;
+  m_pictures.append({int(m_pages.size()) - 1, line, column, lines, columns, image});
 }
 
 void Report::setAccents(Accents accents)
@@ -40,6 +47,7 @@ void Report::setAccents(Accents accents)
 void Report::open()
 {
   m_pages.clear();
+  m_pictures.clear();
   m_open = true;
   if (m_settings.progress) m_progress = std::make_shared<Progress>(m_settings.title);
   newPage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -53,6 +54,18 @@ struct Text {
 
 using Page = QList<Text>;
 
+// A picture (a chart) on page `page` (0-based), drawn into the box of `lines` lines and `columns`
+// default-pitch columns whose top-left cell is at `line` and `column`, as large as it fits without
+// changing its shape. Text renderers leave its box blank.
+struct Picture {
+  int page = 0;
+  int line = 1;
+  int column = 1;
+  int lines = 1;
+  int columns = 1;
+  QImage image;
+};
+
 struct Settings {
   QString title;         // preview caption and document name
   QString fileName{};    // proposed when the preview saves it (no extension); the title when empty
@@ -70,7 +83,7 @@ public:
 
   explicit Report(Settings settings, NewPageHandler onNewPage = {});
   // A closed report of the pages given, as one read back from a file (ReportFile.h).
-  static Report fromPages(Settings settings, QList<Page> pages);
+  static Report fromPages(Settings settings, QList<Page> pages, QList<Picture> pictures = {});
 
   void setAccents(Accents accents); // applies to texts printed afterwards
 
@@ -83,12 +96,15 @@ public:
   // Formatted with fmt::formatFloat, padded on the left with spaces to the mask's length, printed from the column.
   void printValue(int line, int column, double value, const QString& mask, Style style = {});
   void rule(int line, int firstColumn, int lastColumn); // '-' in the default pitch; column 0 counts as 1
+  // On the current page; see Picture.
+  void picture(int line, int column, int lines, int columns, const QImage& image);
   void newPage(); // raises the new-page event with the new page number
   // Replaces "&page&" in every text by the last page number and shows the preview (Preview.h).
   void close(QWidget* previewParent = nullptr);
 
   const Settings& settings() const { return m_settings; }
   const QList<Page>& pages() const { return m_pages; }
+  const QList<Picture>& pictures() const { return m_pictures; }
   bool isOpen() const { return m_open; }
 
   // Where a text lies, in default-pitch columns: 1.0 is the left edge of column 1.
@@ -107,6 +123,7 @@ private:
   NewPageHandler m_onNewPage;
   Accents m_accents = Accents::Transliterate;
   QList<Page> m_pages;
+  QList<Picture> m_pictures;
   bool m_open = false;
   std::shared_ptr<Progress> m_progress; // while open
 };

@@ -2,11 +2,15 @@
 
 #include "platform/report/Report.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+
+#include <cmath>
 
 namespace report {
 namespace {
@@ -87,6 +91,33 @@ QString damaged(const QString& path)
 
 } // namespace
 
+namespace {
+
+// A picture of a file: a page of the report, a box inside the page, a PNG that reads.
+std::optional<Picture> pictureOf(const QJsonValue& v, const Settings& s, int pages)
+{
+  const QJsonObject o = v.toObject();
+  const auto whole = [&o](const char* key, int least, int most) -> std::optional<int> {
+    const QJsonValue x = o.value(QLatin1String(key));
+    if (!x.isDouble() || x.toDouble() != std::floor(x.toDouble()) || x.toDouble() < least || x.toDouble() > most)
+      return std::nullopt;
+    return int(x.toDouble());
+  };
+  const auto page = whole("page", 1, pages);
+  const auto line = whole("line", 1, s.linesPerPage);
+  const auto column = whole("column", 1, s.columns);
+  if (!page || !line || !column) return std::nullopt;
+  const auto lines = whole("lines", 1, s.linesPerPage - *line + 1);
+  const auto columns = whole("columns", 1, s.columns - *column + 1);
+  const QJsonValue png = o.value(u"png");
+  if (!lines || !columns || !png.isString()) return std::nullopt;
+  QImage image;
+  if (!image.loadFromData(QByteArray::fromBase64(png.toString().toLatin1()), "PNG")) return std::nullopt;
+  return Picture{*page - 1, *line, *column, *lines, *columns, image};
+}
+
+} // namespace
+
 bool saveReport(const Report& report, const QString& path)
 {
   const Settings& s = report.settings();
@@ -98,6 +129,15 @@ bool saveReport(const Report& report, const QString& path)
                                {"text", t.text}, {"bold", t.bold}, {"pitch", t.pitch}});
     pages.append(texts);
   }
+  QJsonArray pictures;
+  for (const Picture& p : report.pictures()) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    p.image.save(&buffer, "PNG");
+    pictures.append(QJsonObject{{"page", p.page + 1}, {"line", p.line}, {"column", p.column}, {"lines", p.lines},
+                                {"columns", p.columns}, {"png", QString::fromLatin1(png.toBase64())}});
+  }
   const QJsonObject body{{"title", s.title},
                          {"fileName", s.fileName},
                          {"columns", s.columns},
@@ -105,7 +145,8 @@ bool saveReport(const Report& report, const QString& path)
                          {"linesPerPage", s.linesPerPage},
                          {"linesPerInch", s.linesPerInch},
                          {"marginMm", s.marginMm},
-                         {"pages", pages}};
+                         {"pages", pages},
+                         {"pictures", pictures}};
   // written aside and put in place whole: a failed save leaves an older file as it was
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
@@ -165,7 +206,16 @@ std::optional<Report> loadReport(const QString& path, QString* error)
     }
     pages.append(page);
   }
-  return Report::fromPages(*settings, pages);
+  QList<Picture> pictures;
+  for (const QJsonValue& v : doc.object().value(u"pictures").toArray()) {
+    const std::optional<Picture> p = pictureOf(v, *settings, int(pages.size()));
+    if (!p) {
+      *error = damaged(path);
+      return std::nullopt;
+    }
+    pictures.append(*p);
+  }
+  return Report::fromPages(*settings, pages, pictures);
 }
 
 }

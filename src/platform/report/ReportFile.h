@@ -11,7 +11,8 @@ class Report;
 // A closed report kept as a file of its own, to be opened in the preview and printed again later,
 // page for page as it was: its settings and every placed text. The format is described in
 // docs/formato-relatorio.md; a file starts with the line "RETAGUARDA-RELATORIO <version>".
-inline constexpr int reportFileVersion = 1;
+// 2: pictures (charts) beside the texts; files of version 1 have none and open as they did.
+inline constexpr int reportFileVersion = 2;
 inline constexpr const char* reportFileSuffix = ".relatorio";
 
 bool saveReport(const Report& report, const QString& path);
