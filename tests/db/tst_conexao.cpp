@@ -133,6 +133,37 @@ private Q_SLOTS:
         QVERIFY(!(e->message() + e->detail()).contains(s.password));
     }
 
+    // A list of servers: the first that answers is used; when none does, the message names each
+    // one and why; a list with an empty entry is refused, naming the setting, before any is tried.
+    void listaDeServidores()
+    {
+        const DbSettings certo = testdb::settings(m_banco, m_dir.path());
+        testdb::closeDataModule();
+        const auto reabre = qScopeGuard([&certo] { DataModule1 = new TDataModule1(certo); });
+        DbSettings s = certo;
+        s.server = QStringLiteral("127.0.0.1:1, 127.0.0.1:%1").arg(certo.port); // nothing listens on port 1
+        DataModule1 = new TDataModule1(s);
+        QCOMPARE(db::connection().port(), certo.port);
+        leLojas();
+        testdb::closeDataModule();
+
+        s.server = QStringLiteral("127.0.0.1:1,127.0.0.1:2");
+        std::optional<db::DbError> e = testdb::failureOf([&s] { DataModule1 = new TDataModule1(s); });
+        QVERIFY(e);
+        const QString recusado = db::faultText(db::Fault::Refused);
+        QCOMPARE(e->message(), "Nenhum servidor da configuração server (RETAGUARDA_DB_SERVER) pôde ser usado:\n127.0.0.1:1: "
+                                   + recusado + "\n127.0.0.1:2: " + recusado);
+        QCOMPARE(e->fault(), db::Fault::Refused);
+        QVERIFY2(e->detail().startsWith("127.0.0.1:1: Can't connect"), qPrintable(e->detail()));
+        QVERIFY(!(e->message() + e->detail()).contains(s.password));
+
+        s.server = QStringLiteral("127.0.0.1:%1,").arg(certo.port);
+        e = testdb::failureOf([&s] { DataModule1 = new TDataModule1(s); });
+        QVERIFY(e);
+        QVERIFY2(e->message().startsWith("A configuração server (RETAGUARDA_DB_SERVER) tem um servidor vazio em"),
+                 qPrintable(e->message()));
+    }
+
     // Two clerks on the same row: the one who waits past the server's lock time-out is told so in
     // Portuguese, and nothing of the statement is written.
     void esperaPorOutroUsuario()
