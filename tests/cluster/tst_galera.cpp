@@ -48,13 +48,7 @@ class TestGalera : public QObject {
         const QString nome = QStringLiteral("no%1").arg(n);
         QVariant v;
         {
-            DbSettings s = testdb::settings(m_banco, no(n));
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
-            c.setHostName(s.server);
-            c.setPort(s.port);
-            c.setUserName(s.user);
-            c.setPassword(s.password);
-            c.setDatabaseName(s.database);
+            QSqlDatabase c = testdb::rawConnection(nome, testdb::settings(m_banco, no(n)));
             QSqlQuery q(c);
             if (!c.open() || !q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1")) || !q.exec(sql))
                 qFatal("node %d: %s", n, qPrintable(q.lastError().text() + c.lastError().text()));
