@@ -11,8 +11,8 @@
 // Each key can be overridden by RETAGUARDA_DB_SERVER, RETAGUARDA_DB_PORT, RETAGUARDA_DB_NAME,
 // RETAGUARDA_DB_USER, RETAGUARDA_DB_PASSWORD and RETAGUARDA_DB_TIMEOUT.
 struct DbSettings {
-    QString server;
-    int port = 3306;
+    QString server; // one server or several, separated by commas (db::parseHosts)
+    int port = 3306; // of a server that names none
     QString database;
     QString user;
     QString password;

@@ -31,8 +31,6 @@ TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObjec
     keepHeap();
     const QString name = db::defaultConnectionName();
     UniConnection1 = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    UniConnection1.setHostName(settings.server);
-    UniConnection1.setPort(settings.port);
     UniConnection1.setDatabaseName(settings.database);
     UniConnection1.setUserName(settings.user);
     UniConnection1.setPassword(settings.password);
@@ -40,9 +38,7 @@ TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObjec
     db::setTimeout(UniConnection1, settings.timeout);
     UniConnection1.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     try {
-        if (!UniConnection1.open())
-            throw db::DbError(UniConnection1.lastError());
-        db::prepareSession(UniConnection1);
+        db::openOn(UniConnection1, db::parseHosts(settings.server, settings.port));
     } catch (...) {
         UniConnection1 = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);

@@ -13,6 +13,11 @@
 #include <QTest>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using db::Query;
 
 Q_DECLARE_METATYPE(db::Fault)
@@ -131,6 +136,64 @@ private Q_SLOTS:
         QVERIFY2(e->detail().contains(servidorDiz), qPrintable(e->detail()));
         QVERIFY(!e->message().contains(servidorDiz));
         QVERIFY(!(e->message() + e->detail()).contains(s.password));
+    }
+
+    // A list of servers: the first that answers is used; when none does, the message names each
+    // one and why; a list with an empty entry is refused, naming the setting, before any is tried.
+    void listaDeServidores()
+    {
+        const DbSettings certo = testdb::settings(m_banco, m_dir.path());
+        testdb::closeDataModule();
+        const auto reabre = qScopeGuard([&certo] { DataModule1 = new TDataModule1(certo); });
+        DbSettings s = certo;
+        s.server = QStringLiteral("127.0.0.1:1, 127.0.0.1:%1").arg(certo.port); // nothing listens on port 1
+        DataModule1 = new TDataModule1(s);
+        QCOMPARE(db::connection().port(), certo.port);
+        leLojas();
+        testdb::closeDataModule();
+
+        s.server = QStringLiteral("127.0.0.1:1,127.0.0.1:2");
+        std::optional<db::DbError> e = testdb::failureOf([&s] { DataModule1 = new TDataModule1(s); });
+        QVERIFY(e);
+        const QString recusado = db::faultText(db::Fault::Refused);
+        QCOMPARE(e->message(), "Nenhum servidor da configuração server (RETAGUARDA_DB_SERVER) pôde ser usado:\n127.0.0.1:1: "
+                                   + recusado + "\n127.0.0.1:2: " + recusado);
+        QCOMPARE(e->fault(), db::Fault::Refused);
+        QVERIFY2(e->detail().startsWith("127.0.0.1:1: Can't connect"), qPrintable(e->detail()));
+        QVERIFY(!(e->message() + e->detail()).contains(s.password));
+
+        s.server = QStringLiteral("127.0.0.1:%1,").arg(certo.port);
+        e = testdb::failureOf([&s] { DataModule1 = new TDataModule1(s); });
+        QVERIFY(e);
+        QVERIFY2(e->message().startsWith("A configuração server (RETAGUARDA_DB_SERVER) tem um servidor vazio em"),
+                 qPrintable(e->message()));
+    }
+
+    // A server of a list that takes the connection and never greets holds the login for 5 seconds,
+    // not for the whole time-out, and the next one is used.
+    void servidorMudoNaLista()
+    {
+        // a socket that listens and never accepts: the system completes the connection, nobody speaks
+        const int mudo = socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(mudo >= 0);
+        const auto fecha = qScopeGuard([mudo] { close(mudo); });
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        QVERIFY(bind(mudo, reinterpret_cast<sockaddr*>(&endereco), tamanho) == 0 && listen(mudo, 8) == 0
+                && getsockname(mudo, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0);
+        const DbSettings certo = testdb::settings(m_banco, m_dir.path());
+        testdb::closeDataModule();
+        const auto reabre = qScopeGuard([&certo] { DataModule1 = new TDataModule1(certo); });
+        DbSettings s = certo;
+        s.server = QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(ntohs(endereco.sin_port)).arg(certo.port);
+        QElapsedTimer relogio;
+        relogio.start();
+        DataModule1 = new TDataModule1(s);
+        QVERIFY2(relogio.elapsed() >= 4500 && relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
+        QCOMPARE(db::connection().port(), certo.port);
+        testdb::closeDataModule();
     }
 
     // Two clerks on the same row: the one who waits past the server's lock time-out is told so in

@@ -375,6 +375,24 @@ private Q_SLOTS:
         QVERIFY(!e.erros.contains(s.password));
     }
 
+    // A list of servers, as the program takes it: the first that answers is used; an empty entry
+    // is refused, naming the setting, before any connection.
+    void aListOfServers()
+    {
+        DbSettings s = testdb::settings(m_banco);
+        s.server = QStringLiteral("127.0.0.1:1, ") + s.server; // nothing listens on port 1
+        const QStringList args{"--rota", "1", "--relatorio", "fichas", "--usuario", "ANA", "--formato", "texto"};
+        Execucao e = executa(args, s);
+        QVERIFY2(e.codigo == 0, qPrintable(e.erros));
+        QVERIFY(QString::fromUtf8(e.saida).trimmed().startsWith("RELAÇÃO DE PRODUTOS"));
+
+        s.server = testdb::settings(m_banco).server + QStringLiteral(",");
+        e = executa(args, s);
+        QCOMPARE(e.codigo, 1);
+        QVERIFY2(e.erros.contains("A configuração server (RETAGUARDA_DB_SERVER) tem um servidor vazio em"), qPrintable(e.erros));
+        QVERIFY(e.saida.isEmpty());
+    }
+
     // The tool reads the workstation's file under the user's, and names a missing setting and the
     // files it read as the program does, before trying any connection.
     void settingsFromTheWorkstationAndTheUser()

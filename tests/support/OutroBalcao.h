@@ -20,12 +20,7 @@ public:
         m_thread = std::thread([this, sql, segura] {
             const QString nome = QStringLiteral("outro-balcao");
             {
-                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
-                c.setHostName(m_settings.server);
-                c.setPort(m_settings.port);
-                c.setUserName(m_settings.user);
-                c.setPassword(m_settings.password);
-                c.setDatabaseName(m_settings.database);
+                QSqlDatabase c = testdb::rawConnection(nome, m_settings);
                 QSqlQuery q(c);
                 const auto roda = [&](const QString& s) {
                     if (!q.exec(s))

@@ -137,6 +137,17 @@ void closeDataModule()
     DataModule1 = nullptr;
 }
 
+QSqlDatabase rawConnection(const QString& name, const DbSettings& s)
+{
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    c.setHostName(s.server);
+    c.setPort(s.port);
+    c.setUserName(s.user);
+    c.setPassword(s.password);
+    c.setDatabaseName(s.database);
+    return c;
+}
+
 void exec(const QString& sql)
 {
     run(db::connection(), sql);

@@ -4,6 +4,7 @@
 #include "shell/Settings.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -26,6 +27,9 @@ QString sourcePath(const QString& relative);
 // Runs scripts/db `command` (start, stop) on the server whose files live in `serverDir`; fails the test on an error.
 void serverCommand(const QString& command, const QString& serverDir);
 void closeDataModule();
+
+// A connection `name` of the driver alone (no session set-up of the program) with settings `s`, not yet open.
+QSqlDatabase rawConnection(const QString& name, const DbSettings& s);
 
 // Runs statements on the shared connection (fixture rows); each call may hold several
 // statements separated by ";\n". Fails the test on an error.

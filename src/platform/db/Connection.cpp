@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -22,10 +23,12 @@ QString& defaultName()
 
 QString resolved(const QString& name) { return name.isEmpty() ? defaultName() : name; }
 
-// A session on the server: its id, unique only while that server runs, and when that server started.
+// A session on the server: its id, unique only while that server runs, when that server started,
+// and which of the connection's servers it is on.
 struct Session {
     qulonglong id = 0;
     qint64 serverStarted = 0;
+    QString host;
 };
 
 // Per connection of this thread: its session on the server, and how deep its transactions go.
@@ -47,27 +50,143 @@ DbError timedOut(int seconds, bool written, const QString& detail)
                    detail, Fault::TimedOut);
 }
 
-// Opens `db` again, waiting `connectSeconds` at most for the server to greet it.
-void reopen(QSqlDatabase& db, int connectSeconds)
+// The servers each connection may open on, and the one it is on (or tries first); copies on worker
+// threads read them, hence the lock.
+struct Servers {
+    QList<Host> hosts;
+    qsizetype current = 0;
+};
+QMutex serversLock;
+QHash<QString, Servers> servers;
+
+Servers serversOf(const QString& name)
+{
+    QMutexLocker lock(&serversLock);
+    return servers.value(name);
+}
+
+void setCurrent(const QString& name, qsizetype current)
+{
+    QMutexLocker lock(&serversLock);
+    servers[name].current = current;
+}
+
+// A server of a list gets a short wait so a dead one does not hold up the others for the time-out.
+constexpr int kSecondsPerHost = 5;
+
+// Why a Galera node cannot be used: it answers but is not synced with the cluster (joining, a
+// donor, cut off from the others); empty when it can, or when the server is no cluster node. A
+// synced node's reads wait until it has applied what the cluster committed before them, so a row
+// saved on another node is read as saved, as on one server.
+QString unsyncedNode(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!exchange(db, [&q] { return q.exec(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'")); }))
+        throw DbError(q.lastError());
+    if (!q.next() || q.value(1).toString().compare(QStringLiteral("ON"), Qt::CaseInsensitive) != 0)
+        return {};
+    if (!exchange(db, [&q] {
+            return q.exec(QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN "
+                                         "('wsrep_ready', 'wsrep_local_state_comment')"));
+        }))
+        throw DbError(q.lastError());
+    QHash<QString, QString> status;
+    while (q.next())
+        status.insert(q.value(0).toString().toLower(), q.value(1).toString());
+    const QString state = status.value(QStringLiteral("wsrep_local_state_comment"));
+    const QString ready = status.value(QStringLiteral("wsrep_ready"));
+    if (state != QStringLiteral("Synced"))
+        return QStringLiteral("é um nó do cluster que não está sincronizado (estado: %1)").arg(state);
+    if (ready.compare(QStringLiteral("ON"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("é um nó do cluster que não está pronto (wsrep_ready: %1)").arg(ready);
+    if (!exchange(db, [&q] { return q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1")); }))
+        throw DbError(q.lastError());
+    return {};
+}
+
+// Opens `db` on the first of its servers, from the one it was on, that answers within
+// `connectSeconds` (kSecondsPerHost at most when there are several) and is usable, with the
+// session set up; `onlyCurrent` tries that first one alone. Throws DbError: with one server that
+// answers its own error, else a message naming each server and why it was left.
+void openFirstUsable(QSqlDatabase& db, int connectSeconds, bool onlyCurrent = false)
+{
+    const QString name = db.connectionName();
+    Servers list = serversOf(name);
+    if (list.hosts.isEmpty())
+        list.hosts.append(Host{db.hostName(), db.port()});
+    const qsizetype count = list.hosts.size();
+    const int seconds = timeoutOf(db);
+    const int perHost = count > 1 ? std::min(connectSeconds, kSecondsPerHost) : connectSeconds;
+    QList<std::pair<Host, DbError>> left;
+    bool unsynced = false;
+    for (qsizetype i = 0; i < (onlyCurrent ? 1 : count); ++i) {
+        const qsizetype n = (list.current + i) % count;
+        const Host& host = list.hosts.at(n);
+        db.close();
+        db.setHostName(host.name);
+        db.setPort(host.port);
+        db.setConnectOptions(timeoutOptions(perHost, seconds));
+        QElapsedTimer clock;
+        clock.start();
+        const bool opened = exchange(db, [&db] { return db.open(); });
+        setTimeout(db, seconds);
+        try {
+            if (!opened) {
+                if (clock.elapsed() >= perHost * 1000 - 250)
+                    throw timedOut(perHost, false, DbError::serverText(db.lastError()));
+                throw DbError(db.lastError());
+            }
+            if (const QString why = unsyncedNode(db); !why.isEmpty()) {
+                unsynced = true;
+                throw DbError(QStringLiteral("O servidor do banco de dados %1.").arg(why), QString(), Fault::Refused);
+            }
+            prepareSession(db);
+            setCurrent(name, n);
+            return;
+        } catch (const DbError& e) {
+            db.close();
+            left.append({host, e});
+        }
+    }
+    // one server's own error says it all; a node out of sync is named
+    if (left.size() == 1 && !unsynced)
+        throw left.first().second;
+    QStringList why;
+    QStringList detail;
+    Fault fault = left.first().second.fault();
+    for (const auto& [host, e] : left) {
+        why << QStringLiteral("%1: %2").arg(host.text(), e.message());
+        if (!e.detail().isEmpty())
+            detail << QStringLiteral("%1: %2").arg(host.text(), e.detail());
+        if (e.fault() != fault)
+            fault = Fault::Refused;
+    }
+    throw DbError(QStringLiteral("Nenhum servidor da configuração server (RETAGUARDA_DB_SERVER) pôde ser usado:\n")
+                      + why.join(QLatin1Char('\n')),
+                  detail.join(QLatin1Char('\n')), fault);
+}
+
+// Opens `db` again, waiting `connectSeconds` at most for a server to greet it; `onlyCurrent` tries
+// the server it was on alone, and leaves the next one to try first when that fails.
+void reopen(QSqlDatabase& db, int connectSeconds, bool onlyCurrent = false)
 {
     const Session lost = sessions.value(db.connectionName());
     transactionDepth.remove(db.connectionName()); // the server ended it with the session
-    db.close();
-    const int seconds = timeoutOf(db);
-    db.setConnectOptions(timeoutOptions(connectSeconds, seconds));
-    bool waitedOut = false;
-    const bool opened = exchange(db, [&db] { return db.open(); }, &waitedOut);
-    setTimeout(db, seconds);
-    if (!opened) {
-        if (waitedOut)
-            throw timedOut(seconds, false, DbError::serverText(db.lastError()));
-        throw DbError(db.lastError());
+    try {
+        openFirstUsable(db, connectSeconds, onlyCurrent);
+    } catch (const DbError&) {
+        if (onlyCurrent) {
+            const Servers list = serversOf(db.connectionName());
+            if (!list.hosts.isEmpty())
+                setCurrent(db.connectionName(), (list.current + 1) % list.hosts.size());
+        }
+        throw;
     }
-    prepareSession(db);
     // a statement the lost session left waiting on a lock must not run after the user was told it
     // did not; a server that restarted ended it already, and may have given its id to another session
     const Session now = sessions.value(db.connectionName());
-    if (lost.id != 0 && lost.id != now.id && std::abs(now.serverStarted - lost.serverStarted) <= 2) {
+    if (lost.id != 0 && lost.id != now.id && lost.host == now.host
+        && std::abs(now.serverStarted - lost.serverStarted) <= 2) {
         QSqlQuery kill(db);
         // fails when that session is already gone
         exchange(db, [&kill, &lost] { return kill.exec(QStringLiteral("KILL ") + QString::number(lost.id)); });
@@ -116,7 +235,8 @@ void prepareSession(QSqlDatabase& db)
                                             " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'"));
         }) || !q.next())
         throw DbError(q.lastError());
-    sessions.insert(db.connectionName(), Session{q.value(1).toULongLong(), q.value(2).toLongLong()});
+    sessions.insert(db.connectionName(),
+                    Session{q.value(1).toULongLong(), q.value(2).toLongLong(), Host{db.hostName(), db.port()}.text()});
     QStringList modes = q.value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (modes.removeAll(QStringLiteral("ONLY_FULL_GROUP_BY")) == 0)
         return;
@@ -156,7 +276,7 @@ void recover(const QString& name, const QSqlError& e, bool waitedOut, bool writt
     // is tried again by the next action
     QSqlDatabase db = connection(name);
     try {
-        reopen(db, 1);
+        reopen(db, 1, true);
     } catch (const DbError&) {
         db.close();
         throw timedOut(timeoutOf(db), written, DbError::serverText(e));
@@ -225,13 +345,24 @@ void Transaction::commit()
 
 namespace db {
 
+void openOn(QSqlDatabase& db, const QList<Host>& hosts)
+{
+    {
+        QMutexLocker lock(&serversLock);
+        servers.insert(db.connectionName(), Servers{hosts, 0});
+    }
+    openFirstUsable(db, timeoutOf(db));
+}
+
 QSqlDatabase openCopy(const QString& name)
 {
     QSqlDatabase db = QSqlDatabase::cloneDatabase(defaultName(), name);
+    {
+        QMutexLocker lock(&serversLock);
+        servers.insert(name, servers.value(defaultName()));
+    }
     try {
-        if (!db.open())
-            throw DbError(db.lastError());
-        prepareSession(db);
+        openFirstUsable(db, timeoutOf(db));
     } catch (...) {
         db = QSqlDatabase();
         closeCopy(name);
@@ -248,6 +379,10 @@ void closeCopy(const QString& name)
     }
     sessions.remove(name);
     transactionDepth.remove(name);
+    {
+        QMutexLocker lock(&serversLock);
+        servers.remove(name);
+    }
     QSqlDatabase::removeDatabase(name);
 }
 

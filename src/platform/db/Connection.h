@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/Hosts.h"
+
 #include <QString>
 #include <functional>
 
@@ -61,8 +63,15 @@ private:
 } // namespace db
 
 namespace db {
-// A second connection with the settings of the shared one, for a worker thread: opened on the
-// calling thread's side of the driver and used only by that thread. Throws DbError.
+// Opens `db` on the first of `hosts` that answers within its connect time-out (5 seconds at most
+// for each of several) and is usable: a Galera cluster node must be synced. The list stays with
+// the connection: a lost one opens again on the server it was on when that answers, else on the
+// next that does, and so do its copies. Throws DbError: with one server, its error; with several,
+// naming each server and why it was left. The password is in neither.
+void openOn(QSqlDatabase& db, const QList<Host>& hosts);
+// A second connection with the settings and servers of the shared one, for a worker thread, on the
+// server the shared one is on while that is usable: opened on the calling thread's side of the
+// driver and used only by that thread. Throws DbError.
 QSqlDatabase openCopy(const QString& name);
 void closeCopy(const QString& name);
 } // namespace db

@@ -270,26 +270,28 @@ void Query::writeRecord(bool inserting)
         return;
     }
     const QVariant id = row(recNo()).at(idCol);
-    {
-        // the row as it stands, locked until the update: the columns the user changed must still
-        // hold what was read, or the update would wipe out someone else's change
-        Transaction transaction(m_connection);
-        // with nothing changed, saving still tells the user when the row is gone
-        QSqlQuery current = run(QStringLiteral("SELECT %1 FROM `%2` WHERE id=? FOR UPDATE")
-                                    .arg((QStringList{QStringLiteral("id")} + columns).join(QLatin1Char(',')),
-                                         m_updateTable),
-                                {id}, Repeat::Never);
+    const QString select = QStringLiteral("SELECT %1 FROM `%2` WHERE id=?")
+                               .arg((QStringList{QStringLiteral("id")} + columns).join(QLatin1Char(',')), m_updateTable);
+    // whether the columns the user changed still hold what was read; a row that is gone throws
+    const auto asRead = [&](const QString& lock) {
+        QSqlQuery current = run(select + lock, {id}, Repeat::Never);
         if (!current.next())
             throw DbError(rowDeletedMessage());
-        if (columns.isEmpty())
-            return;
-        bool same = true;
-        for (int i = 0; i < changed.size() && same; ++i) {
+        for (int i = 0; i < changed.size(); ++i) {
             const int c = changed.at(i);
-            same = sameValue(normalised(current.value(i + 1), m_fields.at(c).kind), row(recNo()).at(c));
+            if (!sameValue(normalised(current.value(i + 1), m_fields.at(c).kind), row(recNo()).at(c)))
+                return false;
         }
-        if (same) {
-            current = QSqlQuery();
+        return true;
+    };
+    try {
+        // the row as it stands, locked until the update: the columns the user changed must still
+        // hold what was read, or the update would wipe out someone else's change; with nothing
+        // changed, saving still tells the user when the row is gone
+        Transaction transaction(m_connection);
+        if (asRead(QStringLiteral(" FOR UPDATE"))) {
+            if (columns.isEmpty())
+                return;
             for (QString& c : columns)
                 c += QStringLiteral("=?");
             values.append(id);
@@ -298,6 +300,11 @@ void Query::writeRecord(bool inserting)
             transaction.commit();
             return;
         }
+    } catch (const DbError& e) {
+        // on a cluster another clerk's save of the same row, on another server, wins at its commit:
+        // this one ends as a deadlock, at the update or at the commit; the row shows which it was
+        if (e.fault() != Fault::LockWait || asRead(QString()))
+            throw;
     }
     // the edit is dropped and the row shown as it is now
     cancel();
