@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadPool.h"
+#include "platform/db/Tls.h"
 
 #include <QSqlError>
 
@@ -23,7 +24,8 @@ TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObjec
     db::setTimeout(UniConnection1, settings.timeout);
     UniConnection1.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     try {
-        if (!UniConnection1.open())
+        db::useTls(UniConnection1, settings.tls);
+        if (!db::openEncrypted(UniConnection1))
             throw db::DbError(UniConnection1.lastError());
         db::prepareSession(UniConnection1);
     } catch (...) {

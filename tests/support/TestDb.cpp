@@ -122,11 +122,11 @@ QString sourcePath(const QString& relative)
     return QStringLiteral(RG_SOURCE_DIR "/") + relative;
 }
 
-void serverCommand(const QString& command, const QString& serverDir)
+void serverCommand(const QString& command, const QString& serverDir, const QStringList& options)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral(RG_SOURCE_DIR "/scripts/db"), {command, serverDir});
+    p.start(QStringLiteral(RG_SOURCE_DIR "/scripts/db"), QStringList{command, serverDir} + options);
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         qFatal("scripts/db %s %s failed", qPrintable(command), qPrintable(serverDir));
 }
@@ -140,6 +140,19 @@ void closeDataModule()
 void exec(const QString& sql)
 {
     run(db::connection(), sql);
+}
+
+void asAdministrator(const QString& sql, const QString& serverDir)
+{
+    const QString dir = serverDir.isEmpty() ? dbDir() : serverDir;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + dir + QStringLiteral("/mysqld.sock"),
+                                        QStringLiteral("-uroot")});
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("as administrator: SQL failed\n%s", qPrintable(sql));
 }
 
 QVariant scalar(const QString& sql)

@@ -23,13 +23,17 @@ QString freshDatabase(const QString& serverDir = QString());
 void carregaDemo(const QString& dia);
 // A file of the source tree, by its path from the top (e.g. "db/schema.sql").
 QString sourcePath(const QString& relative);
-// Runs scripts/db `command` (start, stop) on the server whose files live in `serverDir`; fails the test on an error.
-void serverCommand(const QString& command, const QString& serverDir);
+// Runs scripts/db `command` (start, stop) on the server whose files live in `serverDir`, with the server
+// `options` given to start; fails the test on an error.
+void serverCommand(const QString& command, const QString& serverDir, const QStringList& options = {});
 void closeDataModule();
 
 // Runs statements on the shared connection (fixture rows); each call may hold several
 // statements separated by ";\n". Fails the test on an error.
 void exec(const QString& sql);
+// Runs statements as the server's administrator (root, on its socket), for users and their rights: the
+// shared server, or the one whose files live in `serverDir`. Fails the test on an error.
+void asAdministrator(const QString& sql, const QString& serverDir = QString());
 // The first column of the first row of a statement.
 QVariant scalar(const QString& sql);
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/ServerWait.h"
+#include "platform/db/Tls.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -32,11 +33,12 @@ struct Session {
 thread_local QHash<QString, Session> sessions;
 thread_local QHash<QString, int> transactionDepth;
 
-QString timeoutOptions(int connectSeconds, int seconds)
+void setTimeouts(QSqlDatabase& db, int connectSeconds, int seconds)
 {
-    return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
-        .arg(connectSeconds)
-        .arg(seconds);
+    setConnectOptions(db, QStringLiteral("MYSQL_OPT_"),
+                      {QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(connectSeconds),
+                       QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(seconds),
+                       QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(seconds)});
 }
 
 DbError timedOut(int seconds, bool written, const QString& detail)
@@ -54,9 +56,9 @@ void reopen(QSqlDatabase& db, int connectSeconds)
     transactionDepth.remove(db.connectionName()); // the server ended it with the session
     db.close();
     const int seconds = timeoutOf(db);
-    db.setConnectOptions(timeoutOptions(connectSeconds, seconds));
+    setTimeouts(db, connectSeconds, seconds);
     bool waitedOut = false;
-    const bool opened = exchange(db, [&db] { return db.open(); }, &waitedOut);
+    const bool opened = exchange(db, [&db] { return openEncrypted(db); }, &waitedOut);
     setTimeout(db, seconds);
     if (!opened) {
         if (waitedOut)
@@ -77,7 +79,16 @@ void reopen(QSqlDatabase& db, int connectSeconds)
 
 void setTimeout(QSqlDatabase& db, int seconds)
 {
-    db.setConnectOptions(timeoutOptions(seconds, seconds));
+    setTimeouts(db, seconds, seconds);
+}
+
+void setConnectOptions(QSqlDatabase& db, const QString& prefix, const QStringList& options)
+{
+    QStringList kept;
+    for (const QString& o : db.connectOptions().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!o.trimmed().startsWith(prefix))
+            kept << o;
+    db.setConnectOptions((kept + options).join(QLatin1Char(';')));
 }
 
 int timeoutOf(const QSqlDatabase& db)
@@ -229,7 +240,7 @@ QSqlDatabase openCopy(const QString& name)
 {
     QSqlDatabase db = QSqlDatabase::cloneDatabase(defaultName(), name);
     try {
-        if (!db.open())
+        if (!openEncrypted(db))
             throw DbError(db.lastError());
         prepareSession(db);
     } catch (...) {
