@@ -2,6 +2,7 @@
 #include "Pesquisa.h"
 #include "TestDb.h"
 #include "Trava.h"
+#include "platform/db/Connection.h"
 #include "orders/uNovaVenda.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"

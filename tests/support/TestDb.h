@@ -3,6 +3,8 @@
 #include "platform/ui/Prompt.h"
 #include "shell/Settings.h"
 
+#include <QSqlDatabase>
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -13,6 +15,9 @@ namespace testdb {
 
 // Settings of the test server for database `name` (TCP on 127.0.0.1, the application user): the
 // server ctest shares among all tests, or the one whose files live in `serverDir` (scripts/db).
+// With RETAGUARDA_TEST_ROLE set (a role of db/permissoes.sql), the program's connection to a database
+// of freshDatabase() is an account of that database holding only that role, and fixture rows still go
+// in with the application user (exec, scalar, carregaDemo).
 DbSettings settings(const QString& name = QString(), const QString& serverDir = QString());
 
 // Makes a new database from db/schema.sql and opens DataModule1 on it, closing any earlier one.
@@ -31,6 +36,9 @@ void closeDataModule();
 // Runs statements on the shared connection (fixture rows); each call may hold several
 // statements separated by ";\n". Fails the test on an error.
 void exec(const QString& sql);
+// Connection `name` as the test server's own user to the program's database, opened on first use:
+// a session outside the program, with every right. Remove it with QSqlDatabase::removeDatabase.
+QSqlDatabase applicationConnection(const QString& name);
 // Runs statements as the server's administrator (root, on its socket), for users and their rights: the
 // shared server, or the one whose files live in `serverDir`. Fails the test on an error.
 void asAdministrator(const QString& sql, const QString& serverDir = QString());
