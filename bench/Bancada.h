@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextStream>
 #include <QVector>
 
 #include <algorithm>
@@ -185,6 +186,44 @@ private:
         return q.next() ? q.value(0) : QVariant();
     }
 };
+
+// Whether `statements` are what `work` sends, as the server recorded them; prints what differs. The
+// server keeps a text without its closing semicolons, and a long one cut at its text length, ending
+// in "...". So a statement added to the code cannot be left out of a benchmark's list.
+inline bool sameAsSent(ServerClock& clock, const std::function<void()>& work,
+                       const QVector<db::Query::Sent>& statements, QTextStream& out)
+{
+    const int length = clock.textLength();
+    QStringList listed;
+    for (const db::Query::Sent& st : statements) {
+        QString t = st.text.trimmed();
+        while (t.endsWith(QLatin1Char(';')))
+            t.chop(1);
+        listed << t;
+    }
+    QStringList sent = clock.sent(work);
+    const auto keeps = [length](const QString& whole, const QString& kept) {
+        return whole == kept
+               || (kept.endsWith(QStringLiteral("...")) && kept.toUtf8().size() >= length - 4
+                   && whole.startsWith(kept.chopped(3)));
+    };
+    for (auto t = sent.begin(); t != sent.end();) {
+        const auto same = std::find_if(listed.begin(), listed.end(), [&](const QString& l) { return keeps(l, *t); });
+        if (same == listed.end()) {
+            ++t;
+            continue;
+        }
+        listed.erase(same);
+        t = sent.erase(t);
+    }
+    if (sent.isEmpty() && listed.isEmpty())
+        return true;
+    for (const QString& t : sent)
+        out << "  sent, not listed: " << t.left(160).simplified() << '\n';
+    for (const QString& t : listed)
+        out << "  listed, not sent: " << t.left(160).simplified() << '\n';
+    return false;
+}
 
 // The routes a benchmark of the route search reports: the newest with about 100 sheets, as most
 // routes have, and the newest of all, the large one; or the one given with --route.

@@ -1,12 +1,13 @@
-// Times the orders browser's search of one route over a whole year, as "Pesquisar" runs it in the
+// Times the orders browser's search of a route over a whole year, as "Pesquisar" runs it in the
 // window (statement built, rows read, formats set, count shown), against the time the server
-// itself spent on the statements the search sent (its statement events).
+// itself spent on the statements the search sent (its statement events, every connection), on a
+// route of about 100 sheets and on the large one. It first checks that the statement it lists is
+// what the search sends (exit 3 otherwise); exit 1 when a route's ratio is above 1.3.
 //
 //   bench_pedidos DBDIR [--database NAME] [--route ID] [--rounds N]
 //
 // DBDIR is the folder of a server started by scripts/db with --performance-schema=ON (its env and
 // app-password are read).
-// The route defaults to the newest one, which bench/gen_large.sql makes the large route.
 #include "Bancada.h"
 #include "orders/uPedidos.h"
 #include "platform/db/DbError.h"
@@ -23,7 +24,6 @@
 namespace {
 
 using bancada::median;
-using bancada::millisecondsOf;
 
 QVariant scalar(const QString& sql)
 {
@@ -50,33 +50,38 @@ int main(int argc, char** argv)
     try {
         DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
         TfrmPedidos w;
-        if (!o.route.isEmpty())
-            w.DBLookupComboBox1->setKeyValue(o.route.toLongLong());
-        const qint64 rota = w.DBLookupComboBox1->keyValue().toLongLong();
-        const int ano = scalar(QStringLiteral("select year(max(dataCadastro)) from pedidocliente where rota = %1").arg(rota))
-                            .toInt();
-        w.dt1->setDate(QDate(ano, 1, 1));
-        w.dt2->setDate(QDate(ano, 12, 31));
-
-        for (int i = 0; i < 3; ++i) // warm the server's caches and the driver
-            w.btnPesquisarClick();
+        const QList<qint64> rotas = bancada::routesOf(o);
         bancada::ServerClock clock;
-        QVector<double> layer, server;
-        int sent = 0;
-        for (int i = 0; i < o.rounds; ++i) {
-            const bancada::ServerClock::Round r = clock.time([&] { w.btnPesquisarClick(); });
-            layer.append(r.ms);
-            server.append(r.serverMs);
-            sent = r.statements;
+        bool met = true;
+        for (const qint64 rota : rotas) {
+            w.DBLookupComboBox1->setKeyValue(rota);
+            const int ano = scalar(QStringLiteral("select year(max(dataCadastro)) from pedidocliente where rota = %1")
+                                       .arg(rota))
+                                .toInt();
+            w.dt1->setDate(QDate(ano, 1, 1));
+            w.dt2->setDate(QDate(ano, 12, 31));
+            for (int i = 0; i < 3; ++i) // warm the server's caches and the driver
+                w.btnPesquisarClick();
+            if (!bancada::sameAsSent(clock, [&] { w.btnPesquisarClick(); }, {w.qryPedidos->sent()}, out))
+                return 3;
+            QVector<double> layer, server, ratio;
+            int sent = 0;
+            for (int i = 0; i < o.rounds; ++i) {
+                const bancada::ServerClock::Round r = clock.time([&] { w.btnPesquisarClick(); });
+                layer.append(r.ms);
+                server.append(r.serverMs);
+                ratio.append(r.ms / r.serverMs);
+                sent = r.statements;
+            }
+            const double q = median(ratio);
+            met = met && q <= 1.3;
+            out << "route " << rota << ", " << ano << ": " << uPedidos::registros << " sheets listed" << Qt::endl
+                << QString::asprintf("orders search:  %.2f ms, server's own %.2f ms (%d statements): %.2f (target 1.30)\n",
+                                     median(layer), median(server), sent, q);
         }
-
-        const double l = median(layer), s = median(server);
-        out << "route " << rota << ", " << ano << ": " << uPedidos::registros << " sheets listed" << Qt::endl
-            << QString::asprintf("orders search:  %.2f ms (median of %d)\n", l, o.rounds)
-            << QString::asprintf("server's own:   %.2f ms (%d statements, median of %d)\n", s, sent, o.rounds)
-            << QString::asprintf("ratio:          %.2f (target 1.50)\n", l / s);
+        out << "medians of " << o.rounds << " rounds; a ratio is the median of the rounds' own ratios" << Qt::endl;
         delete DataModule1;
-        return l / s <= 1.5 ? 0 : 1;
+        return met ? 0 : 1;
     } catch (const db::DbError& e) {
         QTextStream(stderr) << "bench_pedidos: " << e.message() << Qt::endl;
         return 2;

@@ -47,42 +47,6 @@ qint64 runRaw(const QVector<db::Query::Sent>& statements)
     return cells;
 }
 
-// Whether `statements` are what the search sends; prints what differs. The server keeps a text
-// without its closing semicolons, and a long one cut at `textLength` bytes, ending in "...".
-bool sameAsSent(bancada::ServerClock& clock, Settlement& s, const QVector<db::Query::Sent>& statements, QTextStream& out)
-{
-    const int length = clock.textLength();
-    QStringList listed;
-    for (const db::Query::Sent& st : statements) {
-        QString t = st.text.trimmed();
-        while (t.endsWith(QLatin1Char(';')))
-            t.chop(1);
-        listed << t;
-    }
-    QStringList sent = clock.sent([&] { s.Pesquisar(); });
-    const auto keeps = [length](const QString& whole, const QString& kept) {
-        return whole == kept
-               || (kept.endsWith(QStringLiteral("...")) && kept.toUtf8().size() >= length - 4
-                   && whole.startsWith(kept.chopped(3)));
-    };
-    for (auto t = sent.begin(); t != sent.end();) {
-        const auto same = std::find_if(listed.begin(), listed.end(), [&](const QString& l) { return keeps(l, *t); });
-        if (same == listed.end()) {
-            ++t;
-            continue;
-        }
-        listed.erase(same);
-        t = sent.erase(t);
-    }
-    if (sent.isEmpty() && listed.isEmpty())
-        return true;
-    for (const QString& t : sent)
-        out << "  sent, not listed: " << t.left(160).simplified() << '\n';
-    for (const QString& t : listed)
-        out << "  listed, not sent: " << t.left(160).simplified() << '\n';
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,7 +76,7 @@ int main(int argc, char** argv)
                 << " items taken back, " << s.qryDespesas->recordCount() << " expenses, " << s.qryPed->recordCount()
                 << " sheets on " << s.DataDiario.toString(Qt::ISODate) << "; " << statements.size() << " statements"
                 << Qt::endl;
-            if (!sameAsSent(clock, s, statements, out))
+            if (!bancada::sameAsSent(clock, [&] { s.Pesquisar(); }, statements, out))
                 return 3;
 
             for (int i = 0; i < 3; ++i) { // warm the server's caches and the driver

@@ -6,6 +6,22 @@
 #include "platform/db/Tls.h"
 
 #include <QSqlError>
+#include <malloc.h>
+
+namespace {
+
+// A list read again frees tens of thousands of rows and allocates as many, the new ones on a
+// worker thread. One heap for every thread, kept and grown in large steps, serves that from memory
+// already mapped; a heap per thread gave its memory back and faulted it in again on every read.
+void keepHeap()
+{
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+}
+
+} // namespace
 
 TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObject(parent)
 {
@@ -13,6 +29,7 @@ TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObjec
     // for every value read; naming that same file makes it read it once
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    keepHeap();
     const QString name = db::defaultConnectionName();
     UniConnection1 = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     UniConnection1.setHostName(settings.server);

@@ -2,9 +2,15 @@
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Rows.h"
 
 #include <QDate>
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using db::Query;
@@ -242,6 +248,56 @@ private Q_SLOTS:
                 q.next();
             }
         }
+    }
+
+    // A statement sent as text is read from the client library's rows: every column type gives the
+    // value and the type the driver itself gives, NULLs and zero dates included.
+    void textRowsReadAsTheDriverReads()
+    {
+        testdb::exec("create table tipos (id int auto_increment primary key, t tinyint, tu tinyint unsigned,"
+                     " s smallint, i int, iu int unsigned, b bigint, bu bigint unsigned, a year, f float,"
+                     " d double, n decimal(14,2), dt date, dh datetime, ts timestamp null default null,"
+                     " dm datetime(3),"
+                     " h time, c char(3), v varchar(40), x text, bin varbinary(8), e enum('A','B'));\n"
+                     "set @modo = @@session.sql_mode;\n"
+                     "set session sql_mode = '';\n"
+                     "insert into tipos values (1, -128, 255, -32768, -2147483648, 4294967295,"
+                     " -9223372036854775808, 18446744073709551615, 2026, 1.17549e-38, -0.1, -99999999999.99,"
+                     " '2026-12-31', '2026-02-28 23:59:58', '2026-03-01 00:00:01', '2026-05-01 10:20:30.125',"
+                     " '-838:59:59', 'ÃO',"
+                     " 'JOÃO D''ÁVILA', 'linha\\numa', 'a\\0b', 'B'),"
+                     " (2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '0000-00-00', '0000-00-00 00:00:00', null,"
+                     " '0000-00-00 00:00:00.000',"
+                     " '00:00:00', '', '', '', '', ''),"
+                     " (3, null, null, null, null, null, null, null, null, null, null, null, null, null, null,"
+                     " null, null, null, null, null, null, null);\n"
+                     "set session sql_mode = @modo");
+        const QString statement = QStringLiteral("select t.*, t.id from tipos t order by t.id");
+        QSqlQuery driver(db::connection());
+        driver.setForwardOnly(true);
+        QVERIFY2(driver.exec(statement), qPrintable(driver.lastError().text()));
+        const QSqlRecord rec = driver.record();
+
+        Query q;
+        q.sql << statement;
+        q.open();
+        QCOMPARE(q.fieldCount(), rec.count());
+        QCOMPARE(q.fieldDef(rec.count() - 1).name, QStringLiteral("id_1"));
+        int row = 0;
+        while (driver.next()) {
+            for (int c = 0; c < rec.count(); ++c) {
+                const db::FieldKind kind = db::kindOf(rec.field(c).metaType());
+                QCOMPARE(q.fieldDef(c).kind, kind);
+                const QVariant expected = db::normalised(driver.value(c), kind);
+                const QVariant got = q.value(row, c);
+                const QByteArray where = rec.fieldName(c).toUtf8() + " of row " + QByteArray::number(row + 1);
+                QVERIFY2(got.typeId() == expected.typeId(), where.constData());
+                QVERIFY2(got.isNull() == expected.isNull(), where.constData());
+                QVERIFY2(got == expected, where.constData());
+            }
+            ++row;
+        }
+        QCOMPARE(q.recordCount(), 3);
     }
 
     void groupedStatementWithUnaggregatedColumnsRuns()

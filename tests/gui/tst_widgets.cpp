@@ -226,6 +226,42 @@ private Q_SLOTS:
             QCOMPARE(rota.asString("veiculo"), box.keyValue().toString());
         }
     }
+
+    // Numbers and dates are never cut, though only the longest few texts of a column are measured:
+    // a value that rounds up to one more digit, a lone negative far down the list, a fraction with
+    // many decimals, a date among empty ones. The grid is narrow, so no column gets spare room.
+    void columnsFitTheirWidestTextAmongManyRows()
+    {
+        testdb::exec("create table numeros (id int primary key, v decimal(12,3), n int, g double, d date, t varchar(40));\n"
+                     "insert into numeros select seq, 100 + seq % 800 + 0.25, seq % 90, 1.5, '2026-01-01' + interval seq day,"
+                     " repeat('A', 1 + seq % 9) from seq_1_to_300;\n"
+                     "update numeros set v = 999.996 where id = 5;\n"
+                     "update numeros set n = -9999 where id = 6;\n"
+                     "update numeros set g = 0.1234567 where id = 7;\n"
+                     "update numeros set d = null, t = 'UM TEXTO MAIS LONGO QUE OS OUTROS' where id = 8");
+        db::Query q;
+        q.sql << "select id, v, n, g, d, t from numeros order by id";
+        q.open();
+        q.setDisplayFormat("v", "#,##0.00");
+        ui::DBGrid grid;
+        grid.setDataset(&q);
+        grid.setColumns({{"id", "ID", 10}, {"v", "V", 10}, {"n", "N", 10}, {"g", "G", 10}, {"d", "D", 10}, {"t", "T", 10}});
+        grid.resize(150, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QStyleOptionViewItem option;
+        option.initFrom(&grid);
+        option.font = grid.font();
+        for (int c = 0; c < grid.model()->columnCount() - 1; ++c) {
+            int widest = 0;
+            for (int r = 0; r < grid.model()->rowCount(); ++r) {
+                const QModelIndex i = grid.model()->index(r, c);
+                widest = std::max(widest, grid.itemDelegateForIndex(i)->sizeHint(option, i).width());
+            }
+            QVERIFY2(grid.columnWidth(c) >= widest, qPrintable(grid.model()->headerData(c, Qt::Horizontal).toString()));
+        }
+        QCOMPARE(q.displayText(4, q.fieldIndex("v")), QStringLiteral("1.000,00"));
+    }
 };
 
 QTEST_MAIN(TestWidgets)

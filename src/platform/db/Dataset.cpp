@@ -42,6 +42,9 @@ Dataset::Dataset(QObject* parent) : QObject(parent) {}
 
 int Dataset::fieldIndex(const QString& name) const
 {
+    // names are mostly written as they are stored: no lower-cased copy for those
+    if (const auto found = m_index.constFind(name); found != m_index.constEnd())
+        return *found;
     return m_index.value(name.toLower(), -1);
 }
 

@@ -6,13 +6,13 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ReadAhead.h"
 #include "platform/db/ReadPool.h"
+#include "platform/db/Rows.h"
 #include "platform/db/SqlParams.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -20,47 +20,6 @@
 namespace db {
 
 namespace {
-
-FieldKind kindOf(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-        return FieldKind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldKind::Float;
-    case QMetaType::QDate:
-        return FieldKind::Date;
-    case QMetaType::QDateTime:
-        return FieldKind::DateTime;
-    case QMetaType::QTime:
-        return FieldKind::Time;
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return FieldKind::Text;
-    default:
-        return FieldKind::Other;
-    }
-}
-
-// FLOAT, DOUBLE and DECIMAL columns come back alike as double, whichever protocol carried them;
-// a FLOAT keeps the digits the server shows for it, not its binary tail.
-QVariant normalised(const QVariant& v, FieldKind kind)
-{
-    if (v.isNull() || kind != FieldKind::Float)
-        return v;
-    if (v.typeId() == QMetaType::Float)
-        return QString::number(v.toFloat(), 'g', 7).toDouble();
-    return v.toDouble();
-}
 
 // A value that can only be digits or a date goes into the statement's text: one round trip to the
 // server where a bound value costs three (prepare, reset, execute). Text and fractions stay bound.
@@ -180,30 +139,12 @@ void Query::open()
         takeRowsOf(reader);
         return;
     }
-    QSqlQuery q = runSql(Repeat::Once);
-    const QSqlRecord rec = q.record();
-    QVector<FieldDef> fields;
-    QHash<QString, int> repeats; // a name that comes again is told apart as name_1, name_2, ...
-    for (int i = 0; i < rec.count(); ++i) {
-        QString name = rec.fieldName(i);
-        if (const int n = repeats[name.toLower()]++; n > 0)
-            name += QLatin1Char('_') + QString::number(n);
-        fields.append(FieldDef{name, kindOf(rec.field(i).metaType()), QString(), false});
-    }
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(std::max(0, q.size()));
-    while (q.next()) {
-        QVector<QVariant> r;
-        r.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            r.append(normalised(q.value(i), fields.at(i).kind));
-        rows.append(std::move(r));
-    }
-    if (q.lastError().isValid())
-        throw DbError(q.lastError());
+    const Sent s = sent();
+    QSqlQuery q = run(s.text, s.values, Repeat::Once);
+    Rows read = readRows(q, s.values.isEmpty());
     m_rowsAffected = 0;
-    setFields(std::move(fields));
-    setRows(std::move(rows));
+    setFields(std::move(read.fields));
+    setRows(std::move(read.rows));
 }
 
 void Query::execSql()

@@ -5,12 +5,14 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace ui {
@@ -142,6 +144,39 @@ void DBGrid::followDataset()
     m_syncing = false;
 }
 
+namespace {
+
+// Orders the texts of column `f` as their lengths do, without formatting each value: a number's
+// text grows with its digits and its sign, a date's is as long as any other.
+qsizetype lengthRank(const db::Dataset& ds, int r, int f)
+{
+    const db::FieldDef& def = ds.fieldDef(f);
+    const QVariant v = ds.value(r, f);
+    if (v.isNull())
+        return 0;
+    switch (def.kind) {
+    case db::FieldKind::Integer:
+    case db::FieldKind::Float: {
+        if (def.kind == db::FieldKind::Float && def.displayFormat.isEmpty())
+            break; // written with as many decimals as it has
+        // a half added: a value that rounds up to one more digit ranks with those that have it
+        const double x = v.toDouble(), whole = std::abs(x) + 0.5;
+        return (x < 0 ? 1 : 0) + (whole < 10 ? 1 : qsizetype(std::log10(whole)) + 1);
+    }
+    case db::FieldKind::Date:
+        return v.toDate().isValid() ? 1 : 0;
+    case db::FieldKind::DateTime:
+        return v.toDateTime().isValid() ? 1 : 0;
+    case db::FieldKind::Text:
+        return v.toString().size();
+    default:
+        break;
+    }
+    return ds.displayText(r, f).size();
+}
+
+} // namespace
+
 void DBGrid::fitColumns()
 {
     const db::Dataset* ds = dataset();
@@ -157,7 +192,7 @@ void DBGrid::fitColumns()
     initViewItemOption(&option);
     const int gridLine = showGrid() ? 1 : 0;
     // The widest texts of a column are among its longest: measuring only those keeps fitting
-    // quick on many rows.
+    // quick on many rows, and ranking them without writing every text out quicker still.
     constexpr qsizetype kMeasured = 20;
     std::vector<std::pair<qsizetype, int>> lengths; // text length, row
     m_natural.clear();
@@ -169,7 +204,7 @@ void DBGrid::fitColumns()
         const int f = ds ? ds->fieldIndex(columns.at(c).field) : -1;
         if (f >= 0)
             for (int r = 0; r < m_model.rowCount(); ++r)
-                lengths.emplace_back(ds->displayText(r, f).size(), r);
+                lengths.emplace_back(lengthRank(*ds, r, f), r);
         const auto measured = lengths.begin() + std::min(kMeasured, qsizetype(lengths.size()));
         std::partial_sort(lengths.begin(), measured, lengths.end(), std::greater<>());
         for (auto l = lengths.begin(); l != measured; ++l) {
