@@ -21,10 +21,8 @@ class TestPermissoes : public QObject {
         if (QSqlDatabase::contains(role))
             return QSqlDatabase::database(role);
         const QString user = m_banco.left(60) + QStringLiteral("_") + role.section(QLatin1Char('_'), 1);
-        DbSettings s = testdb::settings(m_banco);
-        testdb::asAdministrator(QStringLiteral("CREATE USER IF NOT EXISTS `%1`@'127.0.0.1' IDENTIFIED BY '%2';\n"
-                                               "GRANT %3 TO `%1`@'127.0.0.1';\nSET DEFAULT ROLE %3 FOR `%1`@'127.0.0.1';\n")
-                                    .arg(user, s.password, role));
+        const DbSettings s = testdb::settings(m_banco);
+        testdb::accountWithRole(user, role);
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), role);
         c.setHostName(s.server);
         c.setPort(s.port);

@@ -109,12 +109,10 @@ QString freshDatabase(const QString& serverDir)
                        .arg(name));
         run(admin, readFile(sourcePath(QStringLiteral("db/schema.sql"))));
         admin.close();
-        if (restricted(name, serverDir))
-            asAdministrator(QStringLiteral("USE `%1`;\n").arg(name) + readFile(sourcePath(QStringLiteral("db/permissoes.sql")))
-                            + QStringLiteral("\nCREATE USER `%1`@'127.0.0.1' IDENTIFIED BY '%2';\n"
-                                             "GRANT %3 TO `%1`@'127.0.0.1';\n"
-                                             "SET DEFAULT ROLE %3 FOR `%1`@'127.0.0.1';\n")
-                                  .arg(name, s.password, role()));
+        if (restricted(name, serverDir)) {
+            asAdministrator(QStringLiteral("USE `%1`;\n").arg(name) + readFile(sourcePath(QStringLiteral("db/permissoes.sql"))));
+            accountWithRole(name, role());
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("testadmin"));
     DataModule1 = new TDataModule1(settings(name, serverDir));
@@ -167,6 +165,18 @@ void closeDataModule()
 void exec(const QString& sql)
 {
     run(fixtures(), sql);
+}
+
+void accountWithRole(const QString& user, const QString& role)
+{
+    asAdministrator(QStringLiteral("CREATE USER IF NOT EXISTS `%1`@'127.0.0.1' IDENTIFIED BY '%2';\n"
+                                   "GRANT %3 TO `%1`@'127.0.0.1';\nSET DEFAULT ROLE %3 FOR `%1`@'127.0.0.1';\n")
+                        .arg(user, settings().password, role));
+}
+
+bool restricted()
+{
+    return restricted(db::connection().databaseName(), QString());
 }
 
 QSqlDatabase applicationConnection(const QString& name)

@@ -36,6 +36,11 @@ void closeDataModule();
 // Runs statements on the shared connection (fixture rows); each call may hold several
 // statements separated by ";\n". Fails the test on an error.
 void exec(const QString& sql);
+// Makes account `user`@127.0.0.1 of the shared test server, with the application user's password and
+// `role` of db/permissoes.sql as its only, default, role.
+void accountWithRole(const QString& user, const QString& role);
+// Whether the program's connection holds only a role of db/permissoes.sql (RETAGUARDA_TEST_ROLE).
+bool restricted();
 // Connection `name` as the test server's own user to the program's database, opened on first use:
 // a session outside the program, with every right. Remove it with QSqlDatabase::removeDatabase.
 QSqlDatabase applicationConnection(const QString& name);

@@ -2,6 +2,7 @@
 // Holding a read up on the server, to act while its rows are on their way.
 #include "TestDb.h"
 #include "Volta.h"
+#include "platform/db/Connection.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,11 +10,13 @@
 #include <functional>
 #include <memory>
 
-// Holds a write lock on table `tabela` from a session outside the program, so that a read of it waits
+// Holds a write lock on table `tabela` from a connection of its own, so that a read of it waits
 // `solta()` (or the end of the object).
 class Trava {
 public:
-    explicit Trava(const QString& tabela) : m_db(testdb::applicationConnection(QStringLiteral("trava")))
+    // a program holding only the office's rights may not lock tables: an outsider with every right does
+    explicit Trava(const QString& tabela)
+        : m_db(testdb::restricted() ? testdb::applicationConnection(QStringLiteral("trava")) : db::openCopy(QStringLiteral("trava")))
     {
         QVERIFY(QSqlQuery(m_db).exec(QStringLiteral("LOCK TABLES %1 WRITE").arg(tabela)));
     }
@@ -21,7 +24,7 @@ public:
     {
         solta();
         m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+        db::closeCopy(QStringLiteral("trava"));
     }
     void solta() { QSqlQuery(m_db).exec(QStringLiteral("UNLOCK TABLES")); }
     // The sessions of this database waiting on the lock.
