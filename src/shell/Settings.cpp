@@ -132,6 +132,12 @@ DbSettings loadSettings(QStringList* warnings)
     override("RETAGUARDA_DB_NAME", s.database);
     override("RETAGUARDA_DB_USER", s.user);
     override("RETAGUARDA_DB_PASSWORD", s.password);
+    const std::pair<const char*, QString*> tls[] = {
+        {"tls", &s.tls.mode}, {"tls_ca", &s.tls.ca}, {"tls_cert", &s.tls.cert}, {"tls_key", &s.tls.key}};
+    for (const auto& [key, target] : tls) {
+        *target = ini.value(QLatin1String(key));
+        override(qPrintable(QStringLiteral("RETAGUARDA_DB_") + QString::fromLatin1(key).toUpper()), *target);
+    }
     if (qEnvironmentVariableIsSet("RETAGUARDA_DB_PORT"))
         s.port = env("RETAGUARDA_DB_PORT").toInt();
     if (qEnvironmentVariableIsSet("RETAGUARDA_DB_TIMEOUT"))

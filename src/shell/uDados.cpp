@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadPool.h"
+#include "platform/db/Tls.h"
 
 #include <QSqlError>
 #include <malloc.h>
@@ -38,6 +39,7 @@ TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObjec
     db::setTimeout(UniConnection1, settings.timeout);
     UniConnection1.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     try {
+        db::useTls(UniConnection1, settings.tls);
         db::openOn(UniConnection1, db::parseHosts(settings.server, settings.port));
     } catch (...) {
         UniConnection1 = QSqlDatabase();

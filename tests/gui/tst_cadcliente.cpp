@@ -3,6 +3,7 @@
 #include "Pesquisa.h"
 #include "TestDb.h"
 #include "Trava.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"

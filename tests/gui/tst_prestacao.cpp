@@ -3,6 +3,7 @@
 #include "Pesquisa.h"
 #include "TestDb.h"
 #include "Trava.h"
+#include "platform/db/Connection.h"
 #include "orders/uNovaVenda.h"
 #include "platform/db/BackgroundRead.h"
 #include "platform/db/MemTable.h"

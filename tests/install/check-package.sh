@@ -11,7 +11,7 @@ deb=$(ls "$work"/out/retaguarda_*.deb)
 fail=0
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
 for f in usr/bin/retaguarda usr/bin/retaguarda-relatorios \
-         usr/share/retaguarda/db/indexes.sql \
+         usr/share/retaguarda/db/indexes.sql usr/share/retaguarda/db/permissoes.sql \
          usr/share/doc/retaguarda/examples/retaguarda.ini \
          usr/share/applications/retaguarda.desktop \
          usr/share/icons/hicolor/scalable/apps/retaguarda.svg; do

@@ -48,6 +48,23 @@ void run(QSqlDatabase db, const QString& statements)
     }
 }
 
+QString role() { return qEnvironmentVariable("RETAGUARDA_TEST_ROLE"); }
+
+// The account of database `name` that holds only role() (created by freshDatabase): named after it.
+bool restricted(const QString& name, const QString& serverDir)
+{
+    return !role().isEmpty() && !name.isEmpty() && serverDir.isEmpty() && name.startsWith(QStringLiteral("t_"));
+}
+
+// What fixtures read and write with: the application user's connection to the program's database.
+QSqlDatabase fixtures()
+{
+    const QSqlDatabase program = db::connection();
+    if (!restricted(program.databaseName(), QString()))
+        return program;
+    return applicationConnection(QStringLiteral("testfixtures"));
+}
+
 } // namespace
 
 DbSettings settings(const QString& name, const QString& serverDir)
@@ -66,6 +83,8 @@ DbSettings settings(const QString& name, const QString& serverDir)
     s.server = QStringLiteral("127.0.0.1");
     s.password = readFile(dir + QStringLiteral("/app-password")).trimmed();
     s.database = name;
+    if (restricted(name, serverDir))
+        s.user = name;
     return s;
 }
 
@@ -90,6 +109,10 @@ QString freshDatabase(const QString& serverDir)
                        .arg(name));
         run(admin, readFile(sourcePath(QStringLiteral("db/schema.sql"))));
         admin.close();
+        if (restricted(name, serverDir)) {
+            asAdministrator(QStringLiteral("USE `%1`;\n").arg(name) + readFile(sourcePath(QStringLiteral("db/permissoes.sql"))));
+            accountWithRole(name, role());
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("testadmin"));
     DataModule1 = new TDataModule1(settings(name, serverDir));
@@ -99,7 +122,7 @@ QString freshDatabase(const QString& serverDir)
 void carregaDemo(const QString& dia)
 {
     const QString banco = db::connection().databaseName();
-    const DbSettings s = settings(banco);
+    const DbSettings s = settings();
     const QDir pasta(sourcePath(QStringLiteral("db/demo")));
     for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QProcess p;
@@ -122,17 +145,19 @@ QString sourcePath(const QString& relative)
     return QStringLiteral(RG_SOURCE_DIR "/") + relative;
 }
 
-void serverCommand(const QString& command, const QString& serverDir)
+void serverCommand(const QString& command, const QString& serverDir, const QStringList& options)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral(RG_SOURCE_DIR "/scripts/db"), {command, serverDir});
+    p.start(QStringLiteral(RG_SOURCE_DIR "/scripts/db"), QStringList{command, serverDir} + options);
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         qFatal("scripts/db %s %s failed", qPrintable(command), qPrintable(serverDir));
 }
 
 void closeDataModule()
 {
+    if (QSqlDatabase::contains(QStringLiteral("testfixtures")))
+        QSqlDatabase::removeDatabase(QStringLiteral("testfixtures"));
     delete DataModule1;
     DataModule1 = nullptr;
 }
@@ -150,12 +175,57 @@ QSqlDatabase rawConnection(const QString& name, const DbSettings& s)
 
 void exec(const QString& sql)
 {
-    run(db::connection(), sql);
+    run(fixtures(), sql);
+}
+
+void accountWithRole(const QString& user, const QString& role)
+{
+    asAdministrator(QStringLiteral("CREATE USER IF NOT EXISTS `%1`@'127.0.0.1' IDENTIFIED BY '%2';\n"
+                                   "GRANT %3 TO `%1`@'127.0.0.1';\nSET DEFAULT ROLE %3 FOR `%1`@'127.0.0.1';\n")
+                        .arg(user, settings().password, role));
+}
+
+bool restricted()
+{
+    return restricted(db::connection().databaseName(), QString());
+}
+
+QSqlDatabase applicationConnection(const QString& name)
+{
+    const QString database = db::connection().databaseName();
+    QSqlDatabase c = QSqlDatabase::database(name, false);
+    if (c.isValid() && c.isOpen() && c.databaseName() == database)
+        return c;
+    if (!c.isValid())
+        c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    c.close();
+    const DbSettings s = settings();
+    c.setHostName(s.server);
+    c.setPort(s.port);
+    c.setUserName(s.user);
+    c.setPassword(s.password);
+    c.setDatabaseName(database);
+    if (!c.open())
+        qFatal("test server: %s", qPrintable(c.lastError().text()));
+    return c;
+}
+
+void asAdministrator(const QString& sql, const QString& serverDir)
+{
+    const QString dir = serverDir.isEmpty() ? dbDir() : serverDir;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + dir + QStringLiteral("/mysqld.sock"),
+                                        QStringLiteral("-uroot")});
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("as administrator: SQL failed\n%s", qPrintable(sql));
 }
 
 QVariant scalar(const QString& sql)
 {
-    QSqlQuery q(db::connection());
+    QSqlQuery q(fixtures());
     if (!q.exec(sql) || !q.next())
         qFatal("SQL failed: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
     return q.value(0);

@@ -3,6 +3,8 @@
 #include "platform/ui/Prompt.h"
 #include "shell/Settings.h"
 
+#include <QSqlDatabase>
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -14,6 +16,9 @@ namespace testdb {
 
 // Settings of the test server for database `name` (TCP on 127.0.0.1, the application user): the
 // server ctest shares among all tests, or the one whose files live in `serverDir` (scripts/db).
+// With RETAGUARDA_TEST_ROLE set (a role of db/permissoes.sql), the program's connection to a database
+// of freshDatabase() is an account of that database holding only that role, and fixture rows still go
+// in with the application user (exec, scalar, carregaDemo).
 DbSettings settings(const QString& name = QString(), const QString& serverDir = QString());
 
 // Makes a new database from db/schema.sql and opens DataModule1 on it, closing any earlier one.
@@ -24,8 +29,9 @@ QString freshDatabase(const QString& serverDir = QString());
 void carregaDemo(const QString& dia);
 // A file of the source tree, by its path from the top (e.g. "db/schema.sql").
 QString sourcePath(const QString& relative);
-// Runs scripts/db `command` (start, stop) on the server whose files live in `serverDir`; fails the test on an error.
-void serverCommand(const QString& command, const QString& serverDir);
+// Runs scripts/db `command` (start, stop) on the server whose files live in `serverDir`, with the server
+// `options` given to start; fails the test on an error.
+void serverCommand(const QString& command, const QString& serverDir, const QStringList& options = {});
 void closeDataModule();
 
 // A connection `name` of the driver alone (no session set-up of the program) with settings `s`, not yet open.
@@ -34,6 +40,17 @@ QSqlDatabase rawConnection(const QString& name, const DbSettings& s);
 // Runs statements on the shared connection (fixture rows); each call may hold several
 // statements separated by ";\n". Fails the test on an error.
 void exec(const QString& sql);
+// Makes account `user`@127.0.0.1 of the shared test server, with the application user's password and
+// `role` of db/permissoes.sql as its only, default, role.
+void accountWithRole(const QString& user, const QString& role);
+// Whether the program's connection holds only a role of db/permissoes.sql (RETAGUARDA_TEST_ROLE).
+bool restricted();
+// Connection `name` as the test server's own user to the program's database, opened on first use:
+// a session outside the program, with every right. Remove it with QSqlDatabase::removeDatabase.
+QSqlDatabase applicationConnection(const QString& name);
+// Runs statements as the server's administrator (root, on its socket), for users and their rights: the
+// shared server, or the one whose files live in `serverDir`. Fails the test on an error.
+void asAdministrator(const QString& sql, const QString& serverDir = QString());
 // The first column of the first row of a statement.
 QVariant scalar(const QString& sql);
 

@@ -1,5 +1,6 @@
 #pragma once
 // Holding a read up on the server, to act while its rows are on their way.
+#include "TestDb.h"
 #include "Volta.h"
 #include "platform/db/Connection.h"
 
@@ -13,7 +14,9 @@
 // `solta()` (or the end of the object).
 class Trava {
 public:
-    explicit Trava(const QString& tabela) : m_db(db::openCopy(QStringLiteral("trava")))
+    // a program holding only the office's rights may not lock tables: an outsider with every right does
+    explicit Trava(const QString& tabela)
+        : m_db(testdb::restricted() ? testdb::applicationConnection(QStringLiteral("trava")) : db::openCopy(QStringLiteral("trava")))
     {
         QVERIFY(QSqlQuery(m_db).exec(QStringLiteral("LOCK TABLES %1 WRITE").arg(tabela)));
     }

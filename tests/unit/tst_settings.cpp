@@ -45,7 +45,8 @@ private Q_SLOTS:
         QFile::remove(machinePath());
         qputenv("XDG_CONFIG_DIRS", (dir.filePath("vazio") + ":" + machine.path()).toUtf8());
         for (const char* v : {"RETAGUARDA_DB_SERVER", "RETAGUARDA_DB_PORT", "RETAGUARDA_DB_NAME", "RETAGUARDA_DB_USER",
-                              "RETAGUARDA_DB_PASSWORD", "RETAGUARDA_DB_TIMEOUT", "RETAGUARDA_IMPRESSORA_TEXTO"})
+                              "RETAGUARDA_DB_PASSWORD", "RETAGUARDA_DB_TIMEOUT", "RETAGUARDA_IMPRESSORA_TEXTO",
+                              "RETAGUARDA_DB_TLS", "RETAGUARDA_DB_TLS_CA", "RETAGUARDA_DB_TLS_CERT", "RETAGUARDA_DB_TLS_KEY"})
             qunsetenv(v);
     }
 
@@ -94,6 +95,28 @@ private Q_SLOTS:
         QCOMPARE(s.password, password);
         QCOMPARE(s.user, "escritorio");
         QCOMPARE(s.timeout, 5);
+    }
+
+    // The encryption's keys, each overridden by its variable.
+    void tlsKeys()
+    {
+        write(QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+              "[database]\nserver=db\ntls=required\ntls_ca=/etc/ssl/ca.pem\ntls_cert=/c.pem\ntls_key=/k.pem\n");
+        QStringList warnings;
+        DbSettings s = loadSettings(&warnings);
+        QCOMPARE(s.tls.mode, "required");
+        QCOMPARE(s.tls.ca, "/etc/ssl/ca.pem");
+        QCOMPARE(s.tls.cert, "/c.pem");
+        QCOMPARE(s.tls.key, "/k.pem");
+        qputenv("RETAGUARDA_DB_TLS", "verify");
+        qputenv("RETAGUARDA_DB_TLS_CA", "/outra/ca.pem");
+        qputenv("RETAGUARDA_DB_TLS_CERT", "");
+        qputenv("RETAGUARDA_DB_TLS_KEY", "");
+        s = loadSettings(&warnings);
+        QCOMPARE(s.tls.mode, "verify");
+        QCOMPARE(s.tls.ca, "/outra/ca.pem");
+        QVERIFY(s.tls.cert.isEmpty());
+        QVERIFY(s.tls.key.isEmpty());
     }
 
     void timeOutHasADefault()

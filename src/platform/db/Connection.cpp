@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/ServerWait.h"
+#include "platform/db/Tls.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -35,11 +36,12 @@ struct Session {
 thread_local QHash<QString, Session> sessions;
 thread_local QHash<QString, int> transactionDepth;
 
-QString timeoutOptions(int connectSeconds, int seconds)
+void setTimeouts(QSqlDatabase& db, int connectSeconds, int seconds)
 {
-    return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
-        .arg(connectSeconds)
-        .arg(seconds);
+    setConnectOptions(db, QStringLiteral("MYSQL_OPT_"),
+                      {QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(connectSeconds),
+                       QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(seconds),
+                       QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(seconds)});
 }
 
 DbError timedOut(int seconds, bool written, const QString& detail)
@@ -125,12 +127,18 @@ void openFirstUsable(QSqlDatabase& db, int connectSeconds, bool onlyCurrent = fa
         db.close();
         db.setHostName(host.name);
         db.setPort(host.port);
-        db.setConnectOptions(timeoutOptions(perHost, seconds));
+        setTimeouts(db, perHost, seconds);
         QElapsedTimer clock;
         clock.start();
-        const bool opened = exchange(db, [&db] { return db.open(); });
-        setTimeout(db, seconds);
         try {
+            bool opened = false;
+            try {
+                opened = exchange(db, [&db] { return openEncrypted(db); });
+            } catch (...) {
+                setTimeout(db, seconds);
+                throw;
+            }
+            setTimeout(db, seconds);
             if (!opened) {
                 if (clock.elapsed() >= perHost * 1000 - 250)
                     throw timedOut(perHost, false, DbError::serverText(db.lastError()));
@@ -196,7 +204,16 @@ void reopen(QSqlDatabase& db, int connectSeconds, bool onlyCurrent = false)
 
 void setTimeout(QSqlDatabase& db, int seconds)
 {
-    db.setConnectOptions(timeoutOptions(seconds, seconds));
+    setTimeouts(db, seconds, seconds);
+}
+
+void setConnectOptions(QSqlDatabase& db, const QString& prefix, const QStringList& options)
+{
+    QStringList kept;
+    for (const QString& o : db.connectOptions().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!o.trimmed().startsWith(prefix))
+            kept << o;
+    db.setConnectOptions((kept + options).join(QLatin1Char(';')));
 }
 
 int timeoutOf(const QSqlDatabase& db)

@@ -22,6 +22,8 @@ void prepareSession(QSqlDatabase& db);
 // How long, in seconds, one exchange with the server may wait on `db`: connecting, each read and
 // each write. Set before the connection opens; a copy of it keeps it.
 void setTimeout(QSqlDatabase& db, int seconds);
+// Replaces the connect options of `db` whose names begin with `prefix` by `options`, keeping the others.
+void setConnectOptions(QSqlDatabase& db, const QString& prefix, const QStringList& options);
 int timeoutOf(const QSqlDatabase& db);
 
 // One exchange with the server on `db` (`call` returns false when it failed), the windows kept
