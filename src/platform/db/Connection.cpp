@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -131,14 +132,11 @@ void openFirstUsable(QSqlDatabase& db, int connectSeconds, bool onlyCurrent = fa
         QElapsedTimer clock;
         clock.start();
         try {
-            bool opened = false;
-            try {
-                opened = exchange(db, [&db] { return openEncrypted(db); });
-            } catch (...) {
-                setTimeout(db, seconds);
-                throw;
-            }
-            setTimeout(db, seconds);
+            const bool opened = [&] {
+                // the short wait is for greeting only; every later read gets the whole time-out
+                const auto whole = qScopeGuard([&] { setTimeout(db, seconds); });
+                return exchange(db, [&db] { return openEncrypted(db); });
+            }();
             if (!opened) {
                 if (clock.elapsed() >= perHost * 1000 - 250)
                     throw timedOut(perHost, false, DbError::serverText(db.lastError()));
