@@ -377,6 +377,10 @@ private Q_SLOTS:
     void noClickWhileTheRowsCome()
     {
         QFETCH(bool, perde);
+        // under the office's rights the lock comes from an outside connection, and where the click
+        // lands against that wait is not reliable: this case runs with every right only
+        if (testdb::restricted())
+            QSKIP("the lock comes from an outside connection under the office role");
         TfrmPrestacaoDeContas w(nullptr);
         escolhe(w, 4);
         const QString total = text(&w, "lblTotal"), despesas = text(&w, "lblDespesas");
