@@ -128,22 +128,6 @@ QString foco()
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
-// Brings `w` to the front by clicks on the tabs that hold it, the outer ones first.
-void mostra(QWidget* w)
-{
-    QList<std::pair<QTabWidget*, QWidget*>> abas;
-    for (QWidget* filho = w; filho->parentWidget(); filho = filho->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(filho->parentWidget()->parentWidget()))
-            if (tabs->indexOf(filho) >= 0)
-                abas.prepend({tabs, filho});
-    for (auto [tabs, pagina] : abas) {
-        QTabBar* barra = tabs->tabBar();
-        const QRect aba = barra->tabRect(tabs->indexOf(pagina));
-        QTest::mouseClick(barra, Qt::LeftButton, {}, aba.center());
-        QVERIFY(QTest::qWaitFor([&] { return pagina->isVisible(); }, 2000));
-    }
-}
-
 // The item views a user sees on the window as it stands (a combo's list is a window of its own).
 QList<QAbstractItemView*> listasVisiveis(QWidget& janela)
 {
@@ -220,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(foco(), campo);
         QTest::mouseClick(c->btnCancelar, Qt::LeftButton);
 
-        mostra(c->DBGrid1);
+        entrada::mostraAba(c->DBGrid1);
         entrada::duploCliqueLinha(c->DBGrid1, 0);
         QVERIFY(c->btnAlterar->isEnabled());
         QTest::mouseClick(c->btnAlterar, Qt::LeftButton);
@@ -239,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(w.get()));
         QStringList rolam;
         for (ui::DBGrid* g : w->findChildren<ui::DBGrid*>()) {
-            mostra(g);
+            entrada::mostraAba(g);
             QCoreApplication::processEvents();
             const QString nome = tela + QLatin1Char('/') + g->objectName();
             if (g->horizontalHeader()->length() > g->viewport()->width())

@@ -240,7 +240,7 @@ private Q_SLOTS:
         escolhe(w, 2);
         w.CalendarView1->setSelectedDate(QDate(2024, 5, 5));
         const auto todas = [&] {
-            for (const ui::DBGrid* g : w.findChildren<ui::DBGrid*>())
+            for (ui::DBGrid* g : w.findChildren<ui::DBGrid*>())
                 mostraInteiro(g);
         };
         todas();

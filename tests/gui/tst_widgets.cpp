@@ -5,6 +5,7 @@
 #include "platform/ui/DataControls.h"
 
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -262,6 +263,35 @@ private Q_SLOTS:
             QVERIFY2(grid.columnWidth(c) >= widest, qPrintable(grid.model()->headerData(c, Qt::Horizontal).toString()));
         }
         QCOMPARE(q.displayText(4, q.fieldIndex("v")), QStringLiteral("1.000,00"));
+    }
+
+    // A grid on a tab behind another gets new rows, then new formats, while out of view: brought
+    // into view by a click on its tab, its columns fit what it shows now.
+    void aGridOutOfViewFitsWhenItComesIntoView()
+    {
+        testdb::exec("create table longos (id int primary key, t varchar(60), v decimal(12,2));\n"
+                     "insert into longos values (1, 'CURTO', 1), (2, 'MEDIO', 2)");
+        db::Query q;
+        q.sql << "select id, t, v from longos order by id";
+        QTabWidget abas;
+        abas.addTab(new QWidget, QStringLiteral("PRIMEIRA"));
+        auto* grid = new ui::DBGrid;
+        abas.addTab(grid, QStringLiteral("SEGUNDA"));
+        grid->setDataset(&q);
+        grid->setColumns({{"id", "ID", 10}, {"t", "T", 10}, {"v", "V", 10}});
+        abas.resize(900, 300);
+        abas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&abas));
+        q.open();
+        testdb::exec("insert into longos values (3, 'UM NOME BEM MAIS LONGO QUE OS DEMAIS', 1234567.5)");
+        q.close();
+        q.open();
+        q.setDisplayFormat("v", "#,##0.00");
+        QVERIFY(!grid->isVisible());
+        entrada::mostraAba(grid);
+        const QFontMetrics fm = grid->fontMetrics();
+        QVERIFY(grid->columnWidth(1) > fm.horizontalAdvance(QStringLiteral("UM NOME BEM MAIS LONGO QUE OS DEMAIS")));
+        QVERIFY(grid->columnWidth(2) > fm.horizontalAdvance(QStringLiteral("1.234.567,50")));
     }
 };
 

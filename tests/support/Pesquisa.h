@@ -38,9 +38,12 @@ inline void escolhe(TfrmPrestacaoDeContas& w, int rota)
     entrada::escolhePorTeclado(w.DBLookupComboBox1, w.DBLookupComboBox1->itemText(index));
 }
 
-// Every column of `grid` shows its whole title and each of its values as formatted, at the grid's fonts.
-inline void mostraInteiro(const ui::DBGrid* grid)
+// Every column of `grid` (brought into view when its window is on screen) shows its whole title
+// and each of its values as formatted, at the grid's fonts.
+inline void mostraInteiro(ui::DBGrid* grid)
 {
+    if (grid->window()->isVisible())
+        entrada::mostraAba(grid);
     const QHeaderView* titulos = grid->horizontalHeader();
     const int margemTitulo = 2 * titulos->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titulos);
     const int margemCelula = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);

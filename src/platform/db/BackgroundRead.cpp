@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QCursor>
 #include <QGuiApplication>
@@ -21,6 +22,15 @@ namespace {
 // GUI thread only: the scopes alive, and whether a read is under way.
 int scopes = 0;
 bool underWay = false;
+// Since the events were last let in while waiting (or the outermost scope opened): for this long
+// a window that waits is not noticed, and a quick search does not repaint at every step.
+QElapsedTimer sinceEvents;
+constexpr qint64 kUnnoticedMs = 40;
+
+qint64 unnoticedLeft()
+{
+    return sinceEvents.isValid() ? std::max<qint64>(kUnnoticedMs - sinceEvents.elapsed(), 0) : 0;
+}
 
 bool onGuiThread()
 {
@@ -31,8 +41,8 @@ bool onGuiThread()
 
 BackgroundReads::BackgroundReads()
 {
-    if (onGuiThread())
-        ++scopes;
+    if (onGuiThread() && scopes++ == 0)
+        sinceEvents.start();
 }
 
 BackgroundReads::~BackgroundReads()
@@ -59,7 +69,7 @@ void BackgroundReads::run(const std::function<void(const QString& connection)>& 
 
 void BackgroundReads::wait(const ReadPool::Task& task)
 {
-    if (!task->done()) {
+    if (!ReadPool::waitUntil(task, QDeadlineTimer(unnoticedLeft()))) {
         QScopedValueRollback<bool> busy(underWay, true);
         QEventLoop loop;
         task->m_waiter = &loop;
@@ -72,6 +82,7 @@ void BackgroundReads::wait(const ReadPool::Task& task)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         while (!task->done());
         task->m_waiter = nullptr;
+        sinceEvents.start();
         if (cursor)
             QGuiApplication::restoreOverrideCursor();
     }

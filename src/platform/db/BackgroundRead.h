@@ -25,7 +25,8 @@ public:
     // Runs `read` on the worker with the name of the worker's connection; returns when it has
     // ended, throwing what it threw.
     static void run(const std::function<void(const QString& connection)>& read);
-    // Waits so for a read started on the pool, then throws what it threw.
+    // Waits so for a read started on the pool, then throws what it threw. A read that ends before
+    // the events have waited long enough to be noticed is waited for without them.
     static void wait(const ReadPool::Task& task);
 };
 

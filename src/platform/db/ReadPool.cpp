@@ -19,6 +19,7 @@ namespace {
 // The reads waiting for a worker, and the workers; guarded by `mutex`.
 QMutex mutex;
 QWaitCondition arrived;
+QWaitCondition ended; // a read has ended
 std::deque<ReadPool::Task> waiting;
 std::vector<QThread*> workers;
 bool closing = false;
@@ -72,7 +73,11 @@ void ReadPool::runOne(const Task& task, const QString& connection)
     }
     running = nullptr;
     task->m_work = nullptr;
-    task->m_done.store(true, std::memory_order_release);
+    {
+        QMutexLocker lock(&mutex);
+        task->m_done.store(true, std::memory_order_release);
+        ended.wakeAll();
+    }
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             app,
@@ -109,6 +114,14 @@ ReadPool::Task ReadPool::start(std::function<void(const QString& connection)> re
     waiting.push_back(task);
     arrived.wakeOne();
     return task;
+}
+
+bool ReadPool::waitUntil(const Task& task, QDeadlineTimer deadline)
+{
+    QMutexLocker lock(&mutex);
+    while (!task->done() && ended.wait(&mutex, deadline)) {
+    }
+    return task->done();
 }
 
 bool ReadPool::cancelled()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QString>
 #include <atomic>
 #include <exception>
@@ -41,6 +42,8 @@ public:
     // Starts `read` on the pool with the name of the worker's connection; `finished`, when given,
     // runs on the GUI thread's event loop once it has ended, however it ended.
     static Task start(std::function<void(const QString& connection)> read, std::function<void()> finished = {});
+    // Blocks until `task` is done or `deadline` passes; whether it is done.
+    static bool waitUntil(const Task& task, QDeadlineTimer deadline);
     // On a worker: whether the read it runs was cancelled (Query checks it before each statement).
     static bool cancelled();
     static QString cancelledMessage();

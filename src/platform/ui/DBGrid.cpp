@@ -187,6 +187,8 @@ void DBGrid::fitColumns()
             fitted += QLatin1Char('/') + ds->fieldDef(f).displayFormat;
     if (fitted == m_fitted)
         return; // only the cursor moved: the user's own widths stay
+    if (!isVisible() && window()->isVisible())
+        return; // measuring texts is the dearest part of a search on the window: the unseen wait
     m_fitted = fitted;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -252,6 +254,12 @@ void DBGrid::spreadColumns()
         }
         setColumnWidth(c, width);
     }
+}
+
+void DBGrid::showEvent(QShowEvent* e)
+{
+    QTableView::showEvent(e);
+    fitColumns();
 }
 
 bool DBGrid::viewportEvent(QEvent* e)

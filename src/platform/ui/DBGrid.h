@@ -13,7 +13,8 @@ namespace ui {
 // A column's width is a minimum: whenever the rows or their formats change, each column widens to
 // show its whole title and its widest value. When the columns would then pass the grid's edge, the
 // widest texts give way first, down to their own width, so that every column shows in the grid;
-// numbers and dates are never cut.
+// numbers and dates are never cut. A grid kept out of view on a window on screen (on a tab behind
+// another) fits its columns when it comes into view.
 // Made editable, it selects single cells and a key typed on a cell edits it in place (columns
 // marked readOnly excepted): the row enters editing and is posted when the cursor leaves it.
 class DBGrid : public QTableView {
@@ -43,6 +44,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void followDataset();
