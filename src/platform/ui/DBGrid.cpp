@@ -6,9 +6,11 @@
 #include "platform/ui/Prompt.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSet>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -193,10 +195,12 @@ void DBGrid::fitColumns()
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const int gridLine = showGrid() ? 1 : 0;
+    const QFontMetricsF metrics(option.font);
     // The widest texts of a column are among its longest: measuring only those keeps fitting
     // quick on many rows, and ranking them without writing every text out quicker still.
     constexpr qsizetype kMeasured = 20;
     std::vector<std::pair<qsizetype, int>> lengths; // text length, row
+    QSet<QString> seen;
     m_natural.clear();
     m_least.clear();
     for (int c = 0; c < columns.size(); ++c) {
@@ -209,8 +213,23 @@ void DBGrid::fitColumns()
                 lengths.emplace_back(lengthRank(*ds, r, f), r);
         const auto measured = lengths.begin() + std::min(kMeasured, qsizetype(lengths.size()));
         std::partial_sort(lengths.begin(), measured, lengths.end(), std::greater<>());
+        // the delegate's own measure, dearer, only for the widest text: the rest by their advance,
+        // a text repeated (a date, a town) once
+        qreal widest = -1;
+        int widestRow = -1;
+        seen.clear();
         for (auto l = lengths.begin(); l != measured; ++l) {
-            const QModelIndex i = m_model.index(l->second, c);
+            QString text = m_model.index(l->second, c).data().toString();
+            if (seen.contains(text))
+                continue;
+            if (const qreal w = metrics.horizontalAdvance(text); w > widest) {
+                widest = w;
+                widestRow = l->second;
+            }
+            seen.insert(std::move(text));
+        }
+        if (widestRow >= 0) {
+            const QModelIndex i = m_model.index(widestRow, c);
             width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
         }
         m_natural.append(width);
