@@ -3,7 +3,8 @@
 // statement after another on the shared connection (statements that run at once wait for the
 // cores, which would swell the server's time of the click itself; that is printed beside it, every
 // statement of every connection the click used). On a route of about 100 sheets and on the large
-// one. The window shows offscreen unless a display is given.
+// one; beside it, the CPU time of the window's own thread. The window shows offscreen unless a
+// display is given.
 //
 //   bench_busca DBDIR [--database NAME] [--route ID] [--rounds N]
 //
@@ -15,6 +16,19 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextStream>
+#include <ctime>
+
+namespace {
+
+// The calling thread's own CPU time: the window's work, apart from what it waits for.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -40,10 +54,12 @@ int main(int argc, char** argv)
             };
             for (int i = 0; i < 3; ++i) // warm the server's caches, the driver and the connections
                 click();
-            QVector<double> ms, server, serial, ratio;
+            QVector<double> ms, server, serial, ratio, gui;
             int statements = 0, connections = 0;
             for (int i = 0; i < o.rounds; ++i) {
+                const double cpu = threadCpuMs();
                 const bancada::ServerClock::Round r = clock.time(click);
+                gui.append(threadCpuMs() - cpu);
                 // outside the window's scope of background reads the search reads on the shared connection
                 const bancada::ServerClock::Round s = clock.time([w] { w->settlement->Pesquisar(); });
                 ms.append(r.ms);
@@ -60,6 +76,7 @@ int main(int argc, char** argv)
                 << QString::asprintf("window's search: %7.2f ms (%d statements on %d connections; the server's own"
                                      " %.2f ms)\n",
                                      bancada::median(ms), statements, connections, bancada::median(server))
+                << QString::asprintf("window's thread: %7.2f ms of its own CPU\n", bancada::median(gui))
                 << QString::asprintf("serial server:   %7.2f ms; ratio %.2f, spread %.2f-%.2f (target 0.80)\n",
                                      bancada::median(serial), m, *std::min_element(ratio.cbegin(), ratio.cend()),
                                      *std::max_element(ratio.cbegin(), ratio.cend()));
