@@ -1,12 +1,11 @@
 // The collections step: cash sales, collections by payment form, transfers and the sheets of the
 // sale route that got nothing on this route.
 #include "data/Codigos.h"
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "settlement/ControlesSuspensos.h"
 #include "settlement/Settlement.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -150,7 +149,7 @@ void Settlement::vendasAVista()
             const double valor = qryAvista->asDouble(QStringLiteral("prestouconta"));
             TotalAv += valor;
             ComissaoAv += valor * 0.3;
-            QCoreApplication::processEvents();
+            db::BackgroundReads::letEventsIn();
         }
         LiquidoAv = TotalAv + ComissaoAv;
         qryAvista->first();

@@ -1,11 +1,10 @@
 // The stock and returns step: the stock loaded, sold, taken back and left per product, and the
 // sheets whose goods came back on the route, with their items.
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "settlement/ControlesSuspensos.h"
 #include "settlement/Settlement.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -177,7 +176,7 @@ void Settlement::estoqueDevolucoes()
         memVendas->emptyTable();
         for (m_vendido->first(); !m_vendido->eof(); m_vendido->next()) {
             memVendas->appendRecord({m_vendido->asInt(idProduto), m_vendido->asString(nome), unidades(m_vendido, qnt)});
-            QCoreApplication::processEvents();
+            db::BackgroundReads::letEventsIn();
         }
     }
     m_vendido->close();
@@ -198,7 +197,7 @@ void Settlement::estoqueDevolucoes()
         for (qryRotaFn->first(); !qryRotaFn->eof(); qryRotaFn->next()) {
             memEstoque->appendRecord({qryRotaFn->asInt(id), qryRotaFn->asString(nome), qryRotaFn->asDouble(preco),
                                       unidades(qryRotaFn, qnt), unidades(qryRotaFn, qtvendida), QVariant()});
-            QCoreApplication::processEvents();
+            db::BackgroundReads::letEventsIn();
         }
     }
 
@@ -217,7 +216,7 @@ void Settlement::estoqueDevolucoes()
                 memEstoque->setValue(qtDevolvida, memEstoque->asInt(qtDevolvida) + devolvido);
                 memEstoque->post();
             }
-            QCoreApplication::processEvents();
+            db::BackgroundReads::letEventsIn();
         }
         memEstoque->first();
         memDevolucoes->first();

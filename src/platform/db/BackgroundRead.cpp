@@ -90,4 +90,10 @@ void BackgroundReads::wait(const ReadPool::Task& task)
         std::rethrow_exception(task->failure());
 }
 
+void BackgroundReads::letEventsIn()
+{
+    if (onGuiThread())
+        QCoreApplication::processEvents();
+}
+
 } // namespace db

@@ -28,6 +28,9 @@ public:
     // Waits so for a read started on the pool, then throws what it threw. A read that ends before
     // the events have waited long enough to be noticed is waited for without them.
     static void wait(const ReadPool::Task& task);
+    // For a loop over rows: lets the windows' pending events in, so they stay responsive while it
+    // runs; on a worker thread, which has no window, nothing.
+    static void letEventsIn();
 };
 
 } // namespace db
