@@ -5,6 +5,21 @@ namespace db {
 namespace {
 bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool mayStartSomething(QChar c)
+{
+    switch (c.unicode()) {
+    case '\'':
+    case '"':
+    case '`':
+    case '#':
+    case '-':
+    case '/':
+    case ':':
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 PositionalSql toPositional(const QString& sql)
@@ -64,8 +79,12 @@ PositionalSql toPositional(const QString& sql, const std::function<QString(const
             }
             i = j;
         } else {
-            out.text += c;
-            ++i;
+            // the plain text up to the next character that may start a quote, a comment or a name
+            int j = i + 1;
+            while (j < n && !mayStartSomething(sql.at(j)))
+                ++j;
+            out.text.append(sql.constData() + i, j - i);
+            i = j;
         }
     }
     return out;
