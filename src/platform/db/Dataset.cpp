@@ -391,11 +391,22 @@ void Dataset::setFields(QVector<FieldDef> fields)
         if (const int before = fieldIndex(f.name); before >= 0 && f.displayFormat.isEmpty()
                                                    && m_fields.at(before).kind == f.kind)
             f.displayFormat = m_fields.at(before).displayFormat;
+    const bool sameNames = std::equal(fields.cbegin(), fields.cend(), m_fields.cbegin(), m_fields.cend(),
+                                      [](const FieldDef& a, const FieldDef& b) { return a.name == b.name; });
     m_fields = std::move(fields);
+    if (sameNames)
+        return; // read again: the names are found where they were
+    // each name lower-cased and as the server spells it, so that the spelling used in the code
+    // is mostly found without a lower-cased copy; either finds the first field of that name
     m_index.clear();
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (!m_index.contains(m_fields.at(i).name.toLower()))
-            m_index.insert(m_fields.at(i).name.toLower(), i);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QString& name = m_fields.at(i).name;
+        const QString lower = name.toLower();
+        const int first = m_index.value(lower, i);
+        m_index.insert(lower, first);
+        if (name != lower && !m_index.contains(name))
+            m_index.insert(name, first);
+    }
 }
 
 void Dataset::setRows(QVector<QVector<QVariant>> rows)

@@ -114,7 +114,7 @@ private:
     int requireField(const QString& field) const;
     void sortRows();
 
-    QHash<QString, int> m_index; // lower-cased name -> column
+    QHash<QString, int> m_index; // name, lower-cased and as spelled -> its first column
     QHash<QString, QString> m_labels; // lower-cased name -> caption, kept when read again
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_buffer;
