@@ -239,7 +239,11 @@ void TfrmFechamentoMes::le(const QList<mes::Rota>& rotas, bool ano)
     btnCancelar->setEnabled(true);
     m_liquidacao = new mes::Liquidacao(rotas, this);
     connect(m_liquidacao, &mes::Liquidacao::andamento, this, [this](int feitas, int) {
+        // the bar would repaint at once, with the rest of the window, for every route: it waits
+        // for the window's next paint instead
+        pbAndamento->setUpdatesEnabled(false);
         pbAndamento->setValue(feitas);
+        pbAndamento->setUpdatesEnabled(true);
         if (!m_lendoAno && !m_aMostrar->isActive())
             m_aMostrar->start();
     });
