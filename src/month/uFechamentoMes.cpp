@@ -105,7 +105,12 @@ TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent)
     auto* area = new QVBoxLayout(Panel2);
     area->setContentsMargins(4, 4, 4, 4);
     area->addWidget(tabVisao, 1);
-    area->addWidget(lblSituacao);
+    // the bar shows beside the situation line, where it does not widen the row of buttons
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(lblSituacao, 1);
+    rodape->addWidget(pbAndamento);
+    lblSituacao->setMinimumHeight(pbAndamento->sizeHint().height());
+    area->addLayout(rodape);
     connect(btnDozeMeses, &QToolButton::clicked, this, [this] { btnDozeMesesClick(); });
 
     connect(grdRotas, &ui::DBGrid::activated, this, ui::guard([this] { grdRotasDblClick(); }));
@@ -158,7 +163,6 @@ void TfrmFechamentoMes::montaBarra()
     barra->addWidget(dtFim);
     barra->addWidget(btnPesquisar);
     barra->addWidget(btnCancelar);
-    barra->addWidget(pbAndamento);
     barra->addStretch(1);
     barra->addWidget(chkPorForma);
     barra->addWidget(btnImprimir);
