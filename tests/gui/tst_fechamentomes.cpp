@@ -307,6 +307,22 @@ private Q_SLOTS:
         QVERIFY(w.pbAndamento->isHidden());
     }
 
+    // The progress bar showing during a search leaves the window at the size the clerk left it:
+    // it once grew the row of buttons, and the window with it, past the screen's edge.
+    void aSearchKeepsTheWindowsSize()
+    {
+        testdb::carregaDemo(QStringLiteral("2026-11-30"));
+        TfrmFechamentoMes w(nullptr);
+        QVERIFY(entrada::ativa(&w));
+        const QSize antes = w.size();
+        bool viuBarra = false;
+        connect(w.pbAndamento, &QProgressBar::valueChanged, &w, [&] { viuBarra = viuBarra || w.pbAndamento->isVisible(); });
+        pesquisa(w, QDate(2026, 11, 1), QDate(2026, 11, 30));
+        QVERIFY(viuBarra);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), antes);
+    }
+
     // The window repaints and takes clicks while the routes are read: a click on Cancelar is
     // answered before the month is done, not after.
     void repintaEnquantoLe()
