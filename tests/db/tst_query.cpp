@@ -331,6 +331,29 @@ private Q_SLOTS:
         QCOMPARE(q.asString("vendedor"), "VENDEDOR UM");
     }
 
+    // A field is found by its name in any case, the first of that name winning, however the
+    // server spells it; a statement read again with other columns finds them where they are now.
+    void fieldsFoundByNameInAnyCaseAfterEveryRead()
+    {
+        Query q;
+        q.sql << "select 1 as idProduto, 2 as IDPRODUTO, 3 as nome";
+        q.open();
+        for (const char* nome : {"idProduto", "idproduto", "IDPRODUTO", "IdProduto"})
+            QCOMPARE(q.fieldIndex(QString::fromLatin1(nome)), 0);
+        QCOMPARE(q.asInt("IDPRODUTO"), 1);
+        QCOMPARE(q.fieldIndex("NOME"), 2);
+        q.setDisplayFormat("nome", "0.0");
+        q.open(); // the same columns: the format stays with its field
+        QCOMPARE(q.displayText(0, 2), QStringLiteral("3,0"));
+        q.sql = QStringList{"select 4 as nome, 5 as idProduto"};
+        q.open();
+        QCOMPARE(q.fieldIndex("nome"), 0);
+        QCOMPARE(q.fieldIndex("idProduto"), 1);
+        QCOMPARE(q.fieldIndex("IDPRODUTO"), 1);
+        QCOMPARE(q.asInt("idproduto"), 5);
+        QCOMPARE(q.fieldIndex("valor"), -1);
+    }
+
     void memTableCalculatedFieldAndDisplay()
     {
         db::MemTable m;
