@@ -5,11 +5,12 @@
 #include <QStringList>
 
 // Where the program finds its database. Read from INI files, group [database], keys server,
-// port, database, user, password, timeout and the encryption's tls, tls_ca, tls_cert and tls_key: the workstation's file (retaguarda/retaguarda.ini in the
-// first folder of $XDG_CONFIG_DIRS that has one, /etc/xdg by default), then the user's on top of it key
-// by key: $RETAGUARDA_CONFIG when set, otherwise $XDG_CONFIG_HOME/retaguarda/retaguarda.ini
-// (~/.config/retaguarda/retaguarda.ini). A value is the plain text after "=" (commas and semicolons
-// included), without surrounding blanks or double quotes.
+// port, database, user, password, timeout and the encryption's tls, tls_ca, tls_cert and
+// tls_key: the workstation's file (retaguarda/retaguarda.ini in the first folder of
+// $XDG_CONFIG_DIRS that has one, /etc/xdg by default), then the user's on top of it key by key:
+// $RETAGUARDA_CONFIG when set, otherwise $XDG_CONFIG_HOME/retaguarda/retaguarda.ini
+// (~/.config/retaguarda/retaguarda.ini). A value is the plain text after "=" (commas and
+// semicolons included), without surrounding blanks or double quotes.
 // Each key can be overridden by RETAGUARDA_DB_SERVER, RETAGUARDA_DB_PORT, RETAGUARDA_DB_NAME,
 // RETAGUARDA_DB_USER, RETAGUARDA_DB_PASSWORD, RETAGUARDA_DB_TIMEOUT, RETAGUARDA_DB_TLS,
 // RETAGUARDA_DB_TLS_CA, RETAGUARDA_DB_TLS_CERT and RETAGUARDA_DB_TLS_KEY.

@@ -17,9 +17,10 @@ struct TlsSettings {
     QString key;
 };
 
-// Makes `tls` the settings every connection of the program opens with from now on, and sets them on
-// `db`; copies of it (openCopy) keep them. Throws DbError, naming the setting, when the mode is none of the four,
-// a file they name is missing or cannot be read, or the mode needs a file that is not set.
+// Makes `tls` the settings every connection of the program opens with from now on, and sets them
+// on `db`; copies of it (openCopy) keep them. Throws DbError, naming the setting, when the mode is
+// none of the four, a file they name is missing or cannot be read, or the mode needs a file that
+// is not set.
 void useTls(QSqlDatabase& db, const TlsSettings& tls);
 
 // Opens `db` as its encryption mode asks; false, with db.lastError(), when the server refused it. Throws
