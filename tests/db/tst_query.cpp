@@ -258,19 +258,19 @@ private Q_SLOTS:
                      " s smallint, i int, iu int unsigned, b bigint, bu bigint unsigned, a year, f float,"
                      " d double, n decimal(14,2), dt date, dh datetime, ts timestamp null default null,"
                      " dm datetime(3),"
-                     " h time, c char(3), v varchar(40), x text, bin varbinary(8), e enum('A','B'));\n"
+                     " h time, c char(3), v varchar(40), x text, bin varbinary(8), e enum('A','B'), bt bit(10));\n"
                      "set @modo = @@session.sql_mode;\n"
                      "set session sql_mode = '';\n"
                      "insert into tipos values (1, -128, 255, -32768, -2147483648, 4294967295,"
                      " -9223372036854775808, 18446744073709551615, 2026, 1.17549e-38, -0.1, -99999999999.99,"
                      " '2026-12-31', '2026-02-28 23:59:58', '2026-03-01 00:00:01', '2026-05-01 10:20:30.125',"
                      " '-838:59:59', 'ÃO',"
-                     " 'JOÃO D''ÁVILA', 'linha\\numa', 'a\\0b', 'B'),"
+                     " 'JOÃO D''ÁVILA', 'linha\\numa', 'a\\0b', 'B', b'1000000001'),"
                      " (2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '0000-00-00', '0000-00-00 00:00:00', null,"
                      " '0000-00-00 00:00:00.000',"
-                     " '00:00:00', '', '', '', '', ''),"
+                     " '00:00:00', '', '', '', '', '', 0),"
                      " (3, null, null, null, null, null, null, null, null, null, null, null, null, null, null,"
-                     " null, null, null, null, null, null, null);\n"
+                     " null, null, null, null, null, null, null, null);\n"
                      "set session sql_mode = @modo");
         const QString statement = QStringLiteral("select t.*, t.id from tipos t order by t.id");
         QSqlQuery driver(db::connection());

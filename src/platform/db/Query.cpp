@@ -52,7 +52,7 @@ Query::Query(QObject* parent, const QString& connectionName)
 {
 }
 
-QSqlQuery Query::run(const QString& statement, const QVariantList& values, Repeat repeat)
+void Query::send(Repeat repeat, const std::function<QSqlError(const QSqlDatabase&)>& call)
 {
     for (int attempt = 0;; ++attempt) {
         if (ReadPool::cancelled())
@@ -62,10 +62,28 @@ QSqlQuery Query::run(const QString& statement, const QVariantList& values, Repea
             throw DbError(QStringLiteral("Sem conexão com o banco de dados"));
         if (!db.isOpen())
             reconnect(m_connection);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
         bool waitedOut = false;
-        const bool ok = exchange(db, [&q, &statement, &values] {
+        QSqlError e;
+        if (exchange(db, [&e, &db, &call] { e = call(db); return !e.isValid(); }, &waitedOut))
+            return;
+        if (!connectionLost(e))
+            throw refusal(e);
+        // a transaction dies with its session: none of it may run again on its own
+        const bool alone = !inTransaction(m_connection);
+        const bool retry = repeat == Repeat::Once && attempt == 0 && alone;
+        recover(m_connection, e, waitedOut, repeat == Repeat::Never && alone);
+        if (!retry)
+            throw DbError(reconnectedMessage());
+    }
+}
+
+QSqlQuery Query::run(const QString& statement, const QVariantList& values, Repeat repeat)
+{
+    QSqlQuery q;
+    send(repeat, [&q, &statement, &values](const QSqlDatabase& db) {
+        q = QSqlQuery(db);
+        q.setForwardOnly(true);
+        const bool ok = [&] {
             if (values.isEmpty())
                 return q.exec(statement);
             if (!q.prepare(statement))
@@ -73,20 +91,14 @@ QSqlQuery Query::run(const QString& statement, const QVariantList& values, Repea
             for (const QVariant& v : values)
                 q.addBindValue(v);
             return q.exec();
-        }, &waitedOut);
+        }();
         if (ok)
-            return q;
+            return QSqlError();
         const QSqlError e = q.lastError();
-        if (!connectionLost(e))
-            throw refusal(e);
-        // a transaction dies with its session: none of it may run again on its own
-        const bool alone = !inTransaction(m_connection);
-        const bool retry = repeat == Repeat::Once && attempt == 0 && alone;
-        q = QSqlQuery();
-        recover(m_connection, e, waitedOut, repeat == Repeat::Never && alone);
-        if (!retry)
-            throw DbError(reconnectedMessage());
-    }
+        q = QSqlQuery(); // its result goes before the connection is opened again
+        return e;
+    });
+    return q;
 }
 
 DbError Query::refusal(const QSqlError& e) const
@@ -140,8 +152,16 @@ void Query::open()
         return;
     }
     const Sent s = sent();
-    QSqlQuery q = run(s.text, s.values, Repeat::Once);
-    Rows read = readRows(q, s.values.isEmpty());
+    Rows read;
+    if (s.values.isEmpty() && canReadText(connection(m_connection))) {
+        send(Repeat::Once, [&read, &s](const QSqlDatabase& db) {
+            read = Rows();
+            return readText(db, s.text, read);
+        });
+    } else {
+        QSqlQuery q = run(s.text, s.values, Repeat::Once);
+        read = readRows(q);
+    }
     m_rowsAffected = 0;
     setFields(std::move(read.fields));
     setRows(std::move(read.rows));

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 namespace db {
@@ -69,6 +71,9 @@ private:
     friend class ReadAhead;
     // Once: a statement that only reads runs again, once, on the connection opened again after a lost one.
     enum class Repeat { Never, Once };
+    // One exchange on the connection, sent again on the connection opened again after a lost one
+    // when `repeat` allows; `call` returns its failure, an invalid error when there was none.
+    void send(Repeat repeat, const std::function<QSqlError(const QSqlDatabase&)>& call);
     QSqlQuery run(const QString& statement, const QVariantList& values, Repeat repeat);
     QSqlQuery runSql(Repeat repeat);
     // The server's refusal of a statement; one about a column names it by its label.

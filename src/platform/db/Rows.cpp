@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -63,7 +66,9 @@ void nameFields(QVector<FieldDef>& fields)
             f.name += QLatin1Char('_') + QString::number(n);
 }
 
-Rows readValues(QSqlQuery& q)
+} // namespace
+
+Rows readRows(QSqlQuery& q)
 {
     Rows r;
     const QSqlRecord rec = q.record();
@@ -82,6 +87,8 @@ Rows readValues(QSqlQuery& q)
         throw DbError(q.lastError());
     return r;
 }
+
+namespace {
 
 // The type the driver gives each column of the text protocol.
 QMetaType typeOf(const MYSQL_FIELD& f)
@@ -118,7 +125,7 @@ QMetaType typeOf(const MYSQL_FIELD& f)
     case MYSQL_TYPE_GEOMETRY:
     case MYSQL_TYPE_JSON:
         return QMetaType((f.flags & BINARY_FLAG) ? QMetaType::QByteArray : QMetaType::QString);
-    default: // TIME (its range is wider than QTime's), ENUM, SET
+    default: // TIME (its range is wider than QTime's), ENUM, SET, BIT (its bytes, as text)
         return QMetaType(QMetaType::QString);
     }
 }
@@ -199,36 +206,32 @@ QVariant valueOf(const QMetaType& type, const char* text, unsigned long length)
     }
 }
 
-MYSQL_RES* textResult(const QSqlQuery& q)
+MYSQL* handleOf(const QSqlDatabase& db)
 {
-    // the driver's handle is of the client library's result type, named as our build names it
-    const QVariant handle = q.result()->handle();
-    if (qstrcmp(handle.typeName(), QMetaType::fromType<MYSQL_RES*>().name()) != 0)
+    // the driver's handle is of the client library's connection type, named as our build names it
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), QMetaType::fromType<MYSQL*>().name()) != 0)
         return nullptr;
-    return *static_cast<MYSQL_RES* const*>(handle.constData());
+    return *static_cast<MYSQL* const*>(handle.constData());
 }
 
-} // namespace
-
-Rows readRows(QSqlQuery& q, bool sentAsText)
+QSqlError failure(MYSQL* mysql, const char* what)
 {
-    // a prepared statement's handle is its metadata, without the rows
-    MYSQL_RES* result = sentAsText ? textResult(q) : nullptr;
-    if (!result || q.at() != QSql::BeforeFirstRow)
-        return readValues(q);
+    return QSqlError(QCoreApplication::translate("QMYSQLResult", what), QString::fromUtf8(mysql_error(mysql)),
+                     QSqlError::StatementError, QString::number(mysql_errno(mysql)));
+}
+
+// Reads every row of the result the server is sending, each as it arrives.
+QSqlError readResult(MYSQL* mysql, MYSQL_RES* result, Rows& r)
+{
     const unsigned int count = mysql_num_fields(result);
-    Rows r;
     QVector<QMetaType> types;
     for (unsigned int i = 0; i < count; ++i) {
         const MYSQL_FIELD* f = mysql_fetch_field_direct(result, i);
-        if (f->type == MYSQL_TYPE_BIT) // bits are decoded by the driver's own rules
-            return readValues(q);
         types.append(typeOf(*f));
         r.fields.append(FieldDef{QString::fromUtf8(f->name), kindOf(types.last()), QString(), false});
     }
     nameFields(r.fields);
-    r.rows.reserve(qsizetype(mysql_num_rows(result)));
-    mysql_data_seek(result, 0);
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
         const unsigned long* lengths = mysql_fetch_lengths(result);
         QVector<QVariant> values;
@@ -237,7 +240,34 @@ Rows readRows(QSqlQuery& q, bool sentAsText)
             values.append(valueOf(types.at(i), row[i], lengths[i]));
         r.rows.append(std::move(values));
     }
-    return r;
+    return mysql_errno(mysql) ? failure(mysql, "Unable to fetch data") : QSqlError();
+}
+
+} // namespace
+
+bool canReadText(const QSqlDatabase& db)
+{
+    return handleOf(db) != nullptr;
+}
+
+QSqlError readText(const QSqlDatabase& db, const QString& statement, Rows& r)
+{
+    MYSQL* mysql = handleOf(db);
+    const QByteArray text = statement.toUtf8();
+    if (mysql_real_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        return failure(mysql, "Unable to execute query");
+    QSqlError error;
+    if (MYSQL_RES* result = mysql_use_result(mysql)) {
+        error = readResult(mysql, result, r);
+        mysql_free_result(result);
+    } else if (mysql_field_count(mysql) != 0) {
+        return failure(mysql, "Unable to store result");
+    }
+    // what more the statement answered (a procedure's status) is read and left, as the driver does
+    while (mysql_more_results(mysql) && mysql_next_result(mysql) == 0)
+        if (MYSQL_RES* more = mysql_store_result(mysql))
+            mysql_free_result(more);
+    return error;
 }
 
 } // namespace db

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVector>
 
+class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 namespace db {
@@ -20,8 +22,15 @@ struct Rows {
 };
 
 // Every row of the statement `q` ran, each value as QSqlQuery::value() gives it, normalised.
-// A statement sent as text, without bound values, is read straight from the client library's rows,
-// without a text copy of each number and date on the way: the same values for a fraction of the work.
-Rows readRows(QSqlQuery& q, bool sentAsText);
+Rows readRows(QSqlQuery& q);
+
+// Whether readText can run on `db`'s driver.
+bool canReadText(const QSqlDatabase& db);
+
+// Runs `statement`, sent as text without bound values, on `db` and reads its rows into `r` straight
+// from the client library as the server sends them: no copy of the whole result first, no text copy
+// of each number and date. The values and their types are those readRows gives. Returns the
+// failure, an invalid error when there was none.
+QSqlError readText(const QSqlDatabase& db, const QString& statement, Rows& r);
 
 } // namespace db
