@@ -265,6 +265,32 @@ private Q_SLOTS:
         QCOMPARE(q.displayText(4, q.fieldIndex("v")), QStringLiteral("1.000,00"));
     }
 
+    // Texts of a proportional font: the widest is not the longest, and it sets the column's width.
+    void aTextOfFewerButWiderLettersSetsTheWidth()
+    {
+        testdb::exec("create table nomes (id int primary key, t varchar(60));\n"
+                     "insert into nomes select seq, repeat('i', 20 + seq % 5) from seq_1_to_10;\n"
+                     "insert into nomes values (11, 'MMMMMMMMMMM'), (12, 'WWWWWWWWWWWW'), (13, 'ÇÃO ÇÃO ÇÃO')");
+        db::Query q;
+        q.sql << "select id, t from nomes order by id";
+        q.open();
+        ui::DBGrid grid;
+        grid.setDataset(&q);
+        grid.setColumns({{"id", "ID", 10}, {"t", "T", 10}});
+        grid.resize(900, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QStyleOptionViewItem option;
+        option.initFrom(&grid);
+        option.font = grid.font();
+        int widest = 0;
+        for (int r = 0; r < grid.model()->rowCount(); ++r) {
+            const QModelIndex i = grid.model()->index(r, 1);
+            widest = std::max(widest, grid.itemDelegateForIndex(i)->sizeHint(option, i).width());
+        }
+        QVERIFY2(grid.columnWidth(1) >= widest, qPrintable(QStringLiteral("%1 < %2").arg(grid.columnWidth(1)).arg(widest)));
+    }
+
     // A grid on a tab behind another gets new rows, then new formats, while out of view: brought
     // into view by a click on its tab, its columns fit what it shows now.
     void aGridOutOfViewFitsWhenItComesIntoView()

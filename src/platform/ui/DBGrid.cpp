@@ -196,10 +196,20 @@ void DBGrid::fitColumns()
     initViewItemOption(&option);
     const int gridLine = showGrid() ? 1 : 0;
     const QFontMetricsF metrics(option.font);
+    if (option.font != m_advancesFont) {
+        m_advances.clear();
+        m_advancesFont = option.font;
+    }
     // The widest texts of a column are among its longest: measuring only those keeps fitting
     // quick on many rows, and ranking them without writing every text out quicker still.
     constexpr qsizetype kMeasured = 20;
     std::vector<std::pair<qsizetype, int>> lengths; // text length, row
+    struct Candidate {
+        qreal bound;
+        int row;
+        QString text;
+    };
+    std::vector<Candidate> candidates;
     QSet<QString> seen;
     m_natural.clear();
     m_least.clear();
@@ -213,21 +223,30 @@ void DBGrid::fitColumns()
                 lengths.emplace_back(lengthRank(*ds, r, f), r);
         const auto measured = lengths.begin() + std::min(kMeasured, qsizetype(lengths.size()));
         std::partial_sort(lengths.begin(), measured, lengths.end(), std::greater<>());
-        // the delegate's own measure, dearer, only for the widest text: the rest by their advance,
-        // a text repeated (a date, a town) once
-        qreal widest = -1;
-        int widestRow = -1;
+        // the candidates by their summed advances, widest first, a text repeated (a date, a town)
+        // once; shaped only while one could still be the widest
+        candidates.clear();
         seen.clear();
         for (auto l = lengths.begin(); l != measured; ++l) {
             QString text = m_model.index(l->second, c).data().toString();
             if (seen.contains(text))
                 continue;
-            if (const qreal w = metrics.horizontalAdvance(text); w > widest) {
-                widest = w;
-                widestRow = l->second;
-            }
+            candidates.push_back({summedAdvance(text, metrics), l->second, text});
             seen.insert(std::move(text));
         }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
+        qreal widest = -1;
+        int widestRow = -1;
+        for (const Candidate& candidate : candidates) {
+            if (candidate.bound <= widest)
+                break;
+            if (const qreal w = metrics.horizontalAdvance(candidate.text); w > widest) {
+                widest = w;
+                widestRow = candidate.row;
+            }
+        }
+        // the delegate's own measure, dearer, only for the widest text
         if (widestRow >= 0) {
             const QModelIndex i = m_model.index(widestRow, c);
             width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
@@ -237,6 +256,18 @@ void DBGrid::fitColumns()
     }
     m_spreadOver = -1;
     spreadColumns();
+}
+
+qreal DBGrid::summedAdvance(const QString& text, const QFontMetricsF& metrics)
+{
+    qreal sum = 0;
+    for (const QChar ch : text) {
+        auto it = m_advances.constFind(ch.unicode());
+        if (it == m_advances.cend())
+            it = m_advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+        sum += *it;
+    }
+    return sum;
 }
 
 // The widths that fit the viewport: where the whole texts do not fit, every text wider than some

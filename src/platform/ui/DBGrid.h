@@ -1,8 +1,12 @@
 #pragma once
 #include "platform/db/DatasetModel.h"
 
+#include <QFont>
+#include <QHash>
 #include <QTableView>
 #include <functional>
+
+class QFontMetricsF;
 
 class QMenu;
 
@@ -49,6 +53,9 @@ protected:
 private:
     void followDataset();
     void fitColumns();
+    // A text's width as the sum of its characters' advances in the grid's font: no shaping, and as
+    // wide as the shaped text or wider (kerning and ligatures only draw letters closer).
+    qreal summedAdvance(const QString& text, const QFontMetricsF& metrics);
     void spreadColumns();
     void titleClicked(int section);
     void showSortIndicator();
@@ -61,6 +68,8 @@ private:
     QVector<int> m_natural; // each column's width for its title and widest value
     QVector<int> m_least;   // and the least it may be given
     int m_spreadOver = -1;  // the viewport width the columns were last spread over
+    QHash<char16_t, qreal> m_advances; // each character's advance in m_advancesFont
+    QFont m_advancesFont;
     QMenu* m_menu = nullptr;
     bool m_upperCase = false;
     std::function<QString(int)> m_motivo;
