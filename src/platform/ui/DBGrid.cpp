@@ -196,9 +196,11 @@ void DBGrid::fitColumns()
     initViewItemOption(&option);
     const int gridLine = showGrid() ? 1 : 0;
     const QFontMetricsF metrics(option.font);
-    if (option.font != m_advancesFont) {
+    if (option.font != m_measuredFont || horizontalHeader()->font() != m_measuredTitleFont) {
         m_advances.clear();
-        m_advancesFont = option.font;
+        m_titleWidths.clear();
+        m_measuredFont = option.font;
+        m_measuredTitleFont = horizontalHeader()->font();
     }
     // The widest texts of a column are among its longest: measuring only those keeps fitting
     // quick on many rows, and ranking them without writing every text out quicker still.
@@ -214,7 +216,7 @@ void DBGrid::fitColumns()
     m_natural.clear();
     m_least.clear();
     for (int c = 0; c < columns.size(); ++c) {
-        const int titled = std::max(columns.at(c).width, horizontalHeader()->sectionSizeHint(c));
+        const int titled = std::max(columns.at(c).width, titleWidth(c));
         int width = titled;
         lengths.clear();
         const int f = ds ? ds->fieldIndex(columns.at(c).field) : -1;
@@ -256,6 +258,17 @@ void DBGrid::fitColumns()
     }
     m_spreadOver = -1;
     spreadColumns();
+}
+
+int DBGrid::titleWidth(int c)
+{
+    const QHeaderView* header = horizontalHeader();
+    const bool arrow = header->isSortIndicatorShown() && header->sortIndicatorSection() == c;
+    const std::pair<QString, bool> title{m_model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), arrow};
+    auto it = m_titleWidths.constFind(title);
+    if (it == m_titleWidths.cend())
+        it = m_titleWidths.insert(title, header->sectionSizeHint(c));
+    return *it;
 }
 
 qreal DBGrid::summedAdvance(const QString& text, const QFontMetricsF& metrics)

@@ -56,6 +56,7 @@ private:
     // A text's width as the sum of its characters' advances in the grid's font: no shaping, and as
     // wide as the shaped text or wider (kerning and ligatures only draw letters closer).
     qreal summedAdvance(const QString& text, const QFontMetricsF& metrics);
+    int titleWidth(int c);
     void spreadColumns();
     void titleClicked(int section);
     void showSortIndicator();
@@ -68,8 +69,12 @@ private:
     QVector<int> m_natural; // each column's width for its title and widest value
     QVector<int> m_least;   // and the least it may be given
     int m_spreadOver = -1;  // the viewport width the columns were last spread over
-    QHash<char16_t, qreal> m_advances; // each character's advance in m_advancesFont
-    QFont m_advancesFont;
+    // What measuring costs most, kept while the fonts stay: each character's advance in the cells'
+    // font, and the width each title asks for (its sort arrow, when it has one, included)
+    QHash<char16_t, qreal> m_advances;
+    QHash<std::pair<QString, bool>, int> m_titleWidths; // title, sort arrow
+    QFont m_measuredFont;
+    QFont m_measuredTitleFont;
     QMenu* m_menu = nullptr;
     bool m_upperCase = false;
     std::function<QString(int)> m_motivo;
