@@ -1,5 +1,6 @@
 #include "shell/Artwork.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -178,15 +179,56 @@ QPixmap mainBackground(QSize size)
     return gradient(size, QColor(0xf2, 0xf5, 0xf9), QColor(0xc9, 0xd6, 0xe3), 60);
 }
 
+namespace {
+
+// Draws its pictogram the first time it is shown, not when the button is made: the main window
+// is built before the login shows, and shows after it.
+class PictogramEngine : public QIconEngine {
+public:
+    explicit PictogramEngine(Pictogram kind) : m_kind(kind) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        // as a pixmap's icon answers: its own size, or less to fit the size asked
+        return size.width() < kSize.width() || size.height() < kSize.height() ? kSize.scaled(size, Qt::KeepAspectRatio)
+                                                                             : kSize;
+    }
+    QIconEngine* clone() const override { return new PictogramEngine(*this); }
+
+private:
+    static constexpr QSize kSize{32, 32};
+
+    const QIcon& drawn()
+    {
+        if (m_drawn.isNull()) {
+            QPixmap pix(kSize);
+            pix.fill(Qt::transparent);
+            QPainter p(&pix);
+            p.setRenderHint(QPainter::Antialiasing);
+            draw(p, m_kind);
+            p.end();
+            m_drawn = QIcon(pix);
+        }
+        return m_drawn;
+    }
+
+    Pictogram m_kind;
+    QIcon m_drawn;
+};
+
+} // namespace
+
 QIcon pictogram(Pictogram kind)
 {
-    QPixmap pix(32, 32);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p, kind);
-    p.end();
-    return QIcon(pix);
+    return QIcon(new PictogramEngine(kind));
 }
 
 } // namespace artwork
