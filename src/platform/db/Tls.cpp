@@ -9,13 +9,21 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSslConfiguration>
-#include <QSslSocket>
 #include <QVariant>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <iterator>
+#include <memory>
+#include <netdb.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -133,30 +141,117 @@ QStringList tlsOptions(const Tls& tls)
     return options;
 }
 
-// Reads one packet of the server's protocol: 3 bytes of length, 1 of sequence, the payload.
-QByteArray readPacket(QSslSocket& s, int ms)
-{
-    while (s.bytesAvailable() < 4)
-        if (!s.waitForReadyRead(ms))
+// A TCP link to the server, every step within `ms`; closed when it goes.
+class Link {
+public:
+    Link(const QString& host, int port, int ms)
+    {
+        addrinfo hints{};
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
+            return;
+        const timeval wait{ms / 1000, (ms % 1000) * 1000};
+        for (const addrinfo* a = found; a && m_fd < 0; a = a->ai_next) {
+            const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+            if (fd < 0)
+                continue;
+            // on Linux the send time-out bounds the connect too
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+            if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0)
+                m_fd = fd;
+            else
+                ::close(fd);
+        }
+        freeaddrinfo(found);
+    }
+    ~Link()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    int fd() const { return m_fd; }
+
+    // One packet of the server's protocol: 3 bytes of length, 1 of sequence, the payload.
+    QByteArray packet()
+    {
+        char header[4];
+        if (!read(header, sizeof header))
             return {};
-    const QByteArray header = s.read(4);
-    const int length = qFromLittleEndian<quint32>(header.constData()) & 0xffffff;
-    while (s.bytesAvailable() < length)
-        if (!s.waitForReadyRead(ms))
-            return {};
-    return s.read(length);
-}
+        QByteArray payload(qFromLittleEndian<quint32>(header) & 0xffffff, '\0');
+        return read(payload.data(), size_t(payload.size())) ? payload : QByteArray();
+    }
+
+    bool write(const QByteArray& bytes)
+    {
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t sent = ::send(m_fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                return false;
+            at += sent;
+        }
+        return true;
+    }
+
+private:
+    bool read(char* to, size_t count)
+    {
+        while (count > 0) {
+            const ssize_t got = ::recv(m_fd, to, count, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            to += got;
+            count -= size_t(got);
+        }
+        return true;
+    }
+
+    int m_fd = -1;
+};
+
+// The handshake writes on the socket itself: a server that drops the link meanwhile must end it
+// with an error, not end the program with SIGPIPE.
+class NoBrokenPipeSignal {
+public:
+    NoBrokenPipeSignal()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigpending(&m_pending);
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old);
+    }
+    ~NoBrokenPipeSignal()
+    {
+        sigset_t now;
+        sigpending(&now);
+        if (sigismember(&now, SIGPIPE) && !sigismember(&m_pending, SIGPIPE)) {
+            const timespec none{0, 0};
+            sigtimedwait(&m_pipe, nullptr, &none);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+
+private:
+    sigset_t m_pipe, m_pending, m_old;
+};
 
 // The driver of this Qt checks the server's certificate against the CA but not against the server's
 // name: a handshake of our own, as the driver makes it, checks both before the driver connects.
 void checkServerName(const QSqlDatabase& db, const Tls& tls)
 {
     const int ms = qMax(1, timeoutOf(db)) * 1000;
-    QSslSocket s;
-    s.connectToHost(db.hostName(), quint16(db.port() > 0 ? db.port() : 3306));
-    if (!s.waitForConnected(ms))
+    Link link(db.hostName(), db.port() > 0 ? db.port() : 3306, ms);
+    if (link.fd() < 0)
         return; // the driver's own attempt says why
-    const QByteArray greeting = readPacket(s, ms);
+    const QByteArray greeting = link.packet();
     if (greeting.isEmpty() || quint8(greeting.at(0)) == 0xff)
         return; // no greeting, or the server refuses this client: the driver's attempt says so
     // protocol version, server version up to its NUL, session id (4), scramble (8), filler (1), capabilities
@@ -171,25 +266,35 @@ void checkServerName(const QSqlDatabase& db, const Tls& tls)
     qToLittleEndian<quint32>(clientSsl | protocol41 | secureConnection, request.data() + 4);
     qToLittleEndian<quint32>(1u << 24, request.data() + 8);
     request[12] = char(45); // utf8mb4
-    s.write(request);
+    if (!link.write(request))
+        return;
 
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setCaCertificates(QSslCertificate::fromPath(tls.ca, QSsl::Pem));
-    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    s.setSslConfiguration(config);
-    s.startClientEncryption();
-    if (s.waitForEncrypted(ms)) {
-        s.disconnectFromHost();
+    const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    if (!context || SSL_CTX_load_verify_locations(context.get(), QFile::encodeName(tls.ca).constData(), nullptr) != 1)
+        throw DbError(refusedCertificate(tls), QString::fromUtf8(ERR_reason_error_string(ERR_get_error())));
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+    const std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(context.get()), SSL_free);
+    const QByteArray host = db.hostName().toUtf8();
+    // an address is checked against the certificate's addresses, a name against its names
+    if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl.get()), host.constData()) != 1) {
+        SSL_set_tlsext_host_name(ssl.get(), host.constData());
+        SSL_set1_host(ssl.get(), host.constData());
+    }
+    SSL_set_fd(ssl.get(), link.fd());
+    const NoBrokenPipeSignal quiet;
+    if (SSL_connect(ssl.get()) == 1) {
+        SSL_shutdown(ssl.get());
         return;
     }
-    for (const QSslError& e : s.sslHandshakeErrors())
-        if (e.error() == QSslError::HostNameMismatch)
-            throw DbError(QStringLiteral("O certificado do servidor do banco de dados não é do nome %1 da configuração "
-                                         "server (RETAGUARDA_DB_SERVER), como exige %2 = verify.")
-                              .arg(db.hostName(), modeSetting),
-                          e.errorString());
-    if (!s.sslHandshakeErrors().isEmpty())
-        throw DbError(refusedCertificate(tls), s.sslHandshakeErrors().constFirst().errorString());
+    const long verdict = SSL_get_verify_result(ssl.get());
+    const QString why = QString::fromUtf8(X509_verify_cert_error_string(verdict));
+    if (verdict == X509_V_ERR_HOSTNAME_MISMATCH || verdict == X509_V_ERR_IP_ADDRESS_MISMATCH)
+        throw DbError(QStringLiteral("O certificado do servidor do banco de dados não é do nome %1 da configuração "
+                                     "server (RETAGUARDA_DB_SERVER), como exige %2 = verify.")
+                          .arg(db.hostName(), modeSetting),
+                      why);
+    if (verdict != X509_V_OK)
+        throw DbError(refusedCertificate(tls), why);
     // a handshake that failed for another reason fails the driver's too, which says why
 }
 
