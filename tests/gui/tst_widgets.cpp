@@ -9,6 +9,20 @@
 #include <QSignalSpy>
 #include <QTest>
 
+// The width the widest cell of column `c` asks for.
+static int maisLargo(const ui::DBGrid& grid, int c)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    option.font = grid.font();
+    int widest = 0;
+    for (int r = 0; r < grid.model()->rowCount(); ++r) {
+        const QModelIndex i = grid.model()->index(r, c);
+        widest = std::max(widest, grid.itemDelegateForIndex(i)->sizeHint(option, i).width());
+    }
+    return widest;
+}
+
 static QStringList coluna(const db::Query& q)
 {
     QStringList out;
@@ -251,16 +265,8 @@ private Q_SLOTS:
         grid.resize(150, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QStyleOptionViewItem option;
-        option.initFrom(&grid);
-        option.font = grid.font();
         for (int c = 0; c < grid.model()->columnCount() - 1; ++c) {
-            int widest = 0;
-            for (int r = 0; r < grid.model()->rowCount(); ++r) {
-                const QModelIndex i = grid.model()->index(r, c);
-                widest = std::max(widest, grid.itemDelegateForIndex(i)->sizeHint(option, i).width());
-            }
-            QVERIFY2(grid.columnWidth(c) >= widest, qPrintable(grid.model()->headerData(c, Qt::Horizontal).toString()));
+            QVERIFY2(grid.columnWidth(c) >= maisLargo(grid, c), qPrintable(grid.model()->headerData(c, Qt::Horizontal).toString()));
         }
         QCOMPARE(q.displayText(4, q.fieldIndex("v")), QStringLiteral("1.000,00"));
     }
@@ -280,14 +286,7 @@ private Q_SLOTS:
         grid.resize(900, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QStyleOptionViewItem option;
-        option.initFrom(&grid);
-        option.font = grid.font();
-        int widest = 0;
-        for (int r = 0; r < grid.model()->rowCount(); ++r) {
-            const QModelIndex i = grid.model()->index(r, 1);
-            widest = std::max(widest, grid.itemDelegateForIndex(i)->sizeHint(option, i).width());
-        }
+        const int widest = maisLargo(grid, 1);
         QVERIFY2(grid.columnWidth(1) >= widest, qPrintable(QStringLiteral("%1 < %2").arg(grid.columnWidth(1)).arg(widest)));
     }
 
