@@ -2,9 +2,9 @@
 
 #include "platform/db/DbError.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
