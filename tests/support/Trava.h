@@ -4,6 +4,8 @@
 #include "Volta.h"
 #include "platform/db/Connection.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -51,14 +53,17 @@ private:
     QSqlDatabase m_db;
 };
 
-// Once a read waits on `trava`: runs `acao` (what the user tries meanwhile), then lets the read go
-// on; with `perde`, ends the waiting session instead each time, until it has been ended twice (a
-// read that loses its connection again once reconnected).
+// Once a read waits on `trava` and the window waits for its rows under the busy pointer: runs
+// `acao` (what the user tries meanwhile), then lets the read go on; with `perde`, ends the waiting
+// session instead each time, until it has been ended twice (a read that loses its connection again
+// once reconnected). The reads of a search are sent ahead, so a read may wait on the lock while
+// the window is still going through an earlier step's rows: that is not the wait this is about.
 inline void duranteAEspera(QObject* context, Trava& trava, bool perde, std::function<void()> acao)
 {
     auto derrubadas = std::make_shared<int>(0);
     aCadaVolta(context, [&trava, perde, acao = std::move(acao), derrubadas]() mutable {
-        if (trava.esperas().isEmpty())
+        const QCursor* ponteiro = QGuiApplication::overrideCursor();
+        if (!ponteiro || ponteiro->shape() != Qt::WaitCursor || trava.esperas().isEmpty())
             return false;
         if (acao) {
             acao();
