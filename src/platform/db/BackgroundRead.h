@@ -8,9 +8,10 @@ namespace db {
 
 // While one lives on the GUI thread, a query that reads on the shared connection outside a
 // transaction has its rows read on the pool of worker connections (ReadPool), and the event loop
-// keeps repainting the windows, under the busy pointer, until the rows are in. Keys and mouse from the window system wait until then (any sent straight to a
-// widget are dropped), so no second action starts in the middle. Only for reads that need nothing
-// of the shared connection's session (temporary tables, LAST_INSERT_ID, locks).
+// keeps repainting the windows, under the busy pointer, until the rows are in. Keys and mouse from
+// the window system wait until then (any sent straight to a widget are dropped), so no second
+// action starts in the middle. Only for reads that need nothing of the shared connection's session
+// (temporary tables, LAST_INSERT_ID, locks).
 class BackgroundReads {
 public:
     BackgroundReads();

@@ -7,7 +7,6 @@
 #include <functional>
 
 class QFontMetricsF;
-
 class QMenu;
 
 namespace ui {
