@@ -17,7 +17,9 @@
 #include <QVector>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
+#include <unistd.h>
 
 namespace bancada {
 
@@ -119,6 +121,23 @@ inline double millisecondsOf(const std::function<void()>& work)
     t.start();
     work();
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// CPU time used so far, in milliseconds: by the server of folder `dir`, which runs on this machine
+// (its process's user and system time), and by this process, every thread.
+inline double serverCpuMs(const QString& dir)
+{
+    const QString stat = readFile(QStringLiteral("/proc/%1/stat").arg(readFile(dir + QStringLiteral("/mysqld.pid"))));
+    // the fields after the command's name, which closes with the last ')': utime and stime are 14th and 15th
+    const QStringList f = stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+    return (f.at(11).toDouble() + f.at(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+inline double ownCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // The time the server itself spent on the statements this program sent, on every connection it

@@ -2,7 +2,9 @@
 // from a click on "Pesquisar" to its last row shown, against the server's serial time: its own
 // time for the same routes settled right after one statement after another on the shared
 // connection (mes::liquida, as the command line does). Also the longest the window's event loop
-// stood still meanwhile. The window shows offscreen unless a display is given.
+// stood still meanwhile, and the CPU time the server (on this machine) and this program used: the
+// cores shared by both bound the window's time from below. The window shows offscreen unless a
+// display is given.
 //
 //   bench_mes DBDIR [--database NAME] [--rounds N]
 //
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -84,19 +87,27 @@ int main(int argc, char** argv)
             << " routes, " << daJanela.size() << " statements (and the route list " << listasJanela << " times in the"
             << " window, " << listasSerie << " in the serial settle)" << Qt::endl
             << "load average at start: " << carga() << Qt::endl;
-        QVector<double> ms, server, serial, ratio, paradas;
+        QVector<double> ms, server, serial, ratio, paradas, cpuServidor, cpuNosso, cpuServidorSerie;
         int connections = 0;
         for (int i = 0; i < o.rounds; ++i) {
+            const double servidor0 = bancada::serverCpuMs(o.dbdir), nosso0 = bancada::ownCpuMs();
             const bancada::ServerClock::Round r = clock.time(janela);
+            const double servidor1 = bancada::serverCpuMs(o.dbdir), nosso1 = bancada::ownCpuMs();
             const bancada::ServerClock::Round s = clock.time(serie);
+            cpuServidor.append(servidor1 - servidor0);
+            cpuNosso.append(nosso1 - nosso0);
+            cpuServidorSerie.append(bancada::serverCpuMs(o.dbdir) - servidor1);
             ms.append(r.ms);
             server.append(r.serverMs);
             serial.append(s.serverMs);
             ratio.append(r.ms / s.serverMs);
             paradas.append(parada);
             connections = r.connections;
-            out << QString::asprintf("round %d: window %.0f ms, serial server %.0f ms, ratio %.2f, longest stall %.0f ms\n",
-                                     i + 1, r.ms, s.serverMs, r.ms / s.serverMs, parada);
+            out << QString::asprintf("round %d: window %.0f ms, serial server %.0f ms, ratio %.2f, longest stall %.0f ms;"
+                                     " CPU in the window's settle: the server's %.0f ms, ours %.0f ms; in the serial"
+                                     " one the server's %.0f ms\n",
+                                     i + 1, r.ms, s.serverMs, r.ms / s.serverMs, parada, cpuServidor.last(),
+                                     cpuNosso.last(), cpuServidorSerie.last());
         }
         const double m = bancada::median(ratio);
         const double p = bancada::median(paradas);
@@ -105,6 +116,11 @@ int main(int argc, char** argv)
             << QString::asprintf("serial server:   %8.0f ms; ratio %.2f (target 0.70), spread %.2f-%.2f\n",
                                  bancada::median(serial), m, *std::min_element(ratio.cbegin(), ratio.cend()),
                                  *std::max_element(ratio.cbegin(), ratio.cend()))
+            << QString::asprintf("CPU in the window's settle: the server's %.0f ms, ours %.0f ms (on %d cores:"
+                                 " %.0f ms at the least); in the serial settle the server's %.0f ms\n",
+                                 bancada::median(cpuServidor), bancada::median(cpuNosso), QThread::idealThreadCount(),
+                                 (bancada::median(cpuServidor) + bancada::median(cpuNosso)) / QThread::idealThreadCount(),
+                                 bancada::median(cpuServidorSerie))
             << QString::asprintf("longest event-loop stall: %.0f ms (target 250), spread %.0f-%.0f\n", p,
                                  *std::min_element(paradas.cbegin(), paradas.cend()),
                                  *std::max_element(paradas.cbegin(), paradas.cend()))
