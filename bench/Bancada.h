@@ -8,6 +8,7 @@
 #include "shell/uDados.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
-#include <unistd.h>
 
 namespace bancada {
 
@@ -124,13 +124,18 @@ inline double millisecondsOf(const std::function<void()>& work)
 }
 
 // CPU time used so far, in milliseconds: by the server of folder `dir`, which runs on this machine
-// (its process's user and system time), and by this process, every thread.
+// (the run time of each of its threads, to the nanosecond: its connections' threads live as long as
+// the connections), and by this process, every thread.
 inline double serverCpuMs(const QString& dir)
 {
-    const QString stat = readFile(QStringLiteral("/proc/%1/stat").arg(readFile(dir + QStringLiteral("/mysqld.pid"))));
-    // the fields after the command's name, which closes with the last ')': utime and stime are 14th and 15th
-    const QStringList f = stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
-    return (f.at(11).toDouble() + f.at(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(readFile(dir + QStringLiteral("/mysqld.pid"))));
+    double ns = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (f.open(QIODevice::ReadOnly)) // a thread may end meanwhile
+            ns += QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 0).toDouble();
+    }
+    return ns / 1e6;
 }
 
 inline double ownCpuMs()

@@ -3,8 +3,9 @@
 // statement after another on the shared connection (statements that run at once wait for the
 // cores, which would swell the server's time of the click itself; that is printed beside it, every
 // statement of every connection the click used). On a route of about 100 sheets and on the large
-// one; beside it, the CPU time of the window's own thread. The window shows offscreen unless a
-// display is given.
+// one; beside it, the CPU time of the window's own thread, and that of the server (on this machine)
+// and of this program per click: the cores they share bound the click's time from below. The
+// window shows offscreen unless a display is given.
 //
 //   bench_busca DBDIR [--database NAME] [--route ID] [--rounds N]
 //
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 #include <ctime>
 
 namespace {
@@ -54,14 +56,19 @@ int main(int argc, char** argv)
             };
             for (int i = 0; i < 3; ++i) // warm the server's caches, the driver and the connections
                 click();
-            QVector<double> ms, server, serial, ratio, gui;
+            QVector<double> ms, server, serial, ratio, gui, cpuServidor, cpuNosso, cpuServidorSerie;
             int statements = 0, connections = 0;
             for (int i = 0; i < o.rounds; ++i) {
+                const double servidor = bancada::serverCpuMs(o.dbdir), nosso = bancada::ownCpuMs();
                 const double cpu = threadCpuMs();
                 const bancada::ServerClock::Round r = clock.time(click);
                 gui.append(threadCpuMs() - cpu);
+                cpuNosso.append(bancada::ownCpuMs() - nosso);
+                cpuServidor.append(bancada::serverCpuMs(o.dbdir) - servidor);
                 // outside the window's scope of background reads the search reads on the shared connection
+                const double servidorSerie = bancada::serverCpuMs(o.dbdir);
                 const bancada::ServerClock::Round s = clock.time([w] { w->settlement->Pesquisar(); });
+                cpuServidorSerie.append(bancada::serverCpuMs(o.dbdir) - servidorSerie);
                 ms.append(r.ms);
                 server.append(r.serverMs);
                 serial.append(s.serverMs);
@@ -77,6 +84,11 @@ int main(int argc, char** argv)
                                      " %.2f ms)\n",
                                      bancada::median(ms), statements, connections, bancada::median(server))
                 << QString::asprintf("window's thread: %7.2f ms of its own CPU\n", bancada::median(gui))
+                << QString::asprintf("CPU per click:   the server's %.2f ms, ours %.2f ms (on %d cores: %.2f ms at the"
+                                     " least); the server's in the serial search %.2f ms\n",
+                                     bancada::median(cpuServidor), bancada::median(cpuNosso), QThread::idealThreadCount(),
+                                     (bancada::median(cpuServidor) + bancada::median(cpuNosso)) / QThread::idealThreadCount(),
+                                     bancada::median(cpuServidorSerie))
                 << QString::asprintf("serial server:   %7.2f ms; ratio %.2f, spread %.2f-%.2f (target 0.80)\n",
                                      bancada::median(serial), m, *std::min_element(ratio.cbegin(), ratio.cend()),
                                      *std::max_element(ratio.cbegin(), ratio.cend()));
