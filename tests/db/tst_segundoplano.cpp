@@ -229,6 +229,46 @@ private Q_SLOTS:
             QCOMPARE(testdb::errorOf([&] { std::rethrow_exception(t->failure()); }), db::ReadPool::cancelledMessage());
     }
 
+    // A write waits for the server with the event loop turning. A dataset closed meanwhile (its
+    // window closing) stays closed; what was sent is done on the server.
+    void aDatasetClosedWhileItsWriteWaitsStaysClosed_data()
+    {
+        QTest::addColumn<bool>("apaga");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("post") << false << "FECHADA,FILIAL D'ÁGUA";
+        QTest::newRow("delete") << true << "FILIAL D'ÁGUA";
+    }
+    void aDatasetClosedWhileItsWriteWaitsStaysClosed()
+    {
+        QFETCH(bool, apaga);
+        QFETCH(QString, depois);
+        Query t;
+        t.setUpdateTable("lojas");
+        t.sql << "select * from lojas order by id";
+        t.open();
+        Trava trava(QStringLiteral("lojas"));
+        aCadaVolta(this, [&] {
+            if (trava.esperas().isEmpty())
+                return false;
+            t.close();
+            trava.solta();
+            return true;
+        });
+        if (apaga) {
+            t.deleteRecord();
+        } else {
+            t.edit();
+            t.setValue(QStringLiteral("nome"), QStringLiteral("FECHADA"));
+            t.post();
+        }
+        QVERIFY(!t.active());
+        QCOMPARE(t.recordCount(), 0);
+        Query q;
+        q.sql << "select group_concat(nome order by id) n from lojas";
+        q.open();
+        QCOMPARE(q.asString("n"), depois);
+    }
+
     // A read whose connection is lost twice fails as one on the shared connection does, and the
     // next read in the same scope works.
     void aLostConnectionFails()

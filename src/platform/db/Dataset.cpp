@@ -240,7 +240,10 @@ void Dataset::post()
     if (!editing())
         return;
     const bool inserting = m_state == State::Insert;
+    const quint64 generation = m_generation;
     writeRecord(inserting); // throws: the row stays in editing, nothing lost
+    if (m_generation != generation)
+        return; // closed or read again while the write waited for the server: no row to put it in
     m_rows[m_cur] = m_buffer;
     m_state = State::Browse;
     notify();
@@ -269,7 +272,10 @@ void Dataset::deleteRecord()
     }
     if (m_cur < 0)
         return;
+    const quint64 generation = m_generation;
     removeRecord(m_cur);
+    if (m_generation != generation)
+        return; // closed or read again while the delete waited for the server
     m_state = State::Browse;
     m_rows.removeAt(m_cur);
     ++m_generation;

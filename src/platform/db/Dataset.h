@@ -101,7 +101,12 @@ protected:
     const QVector<QVariant>& row(int r) const { return m_rows.at(r); }
     const QVector<QVariant>& editBuffer() const { return m_buffer; }
     QVector<bool> modifiedFields() const { return m_modified; }
-    void setBufferValue(int col, const QVariant& v) { m_buffer[col] = v; }
+    // none once the dataset was closed (a write that waited for the server)
+    void setBufferValue(int col, const QVariant& v)
+    {
+        if (col >= 0 && col < m_buffer.size())
+            m_buffer[col] = v;
+    }
 
     // Writers: Query sends the row to its table; MemTable only keeps it.
     virtual void writeRecord(bool inserting);

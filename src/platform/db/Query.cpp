@@ -223,15 +223,16 @@ QString Query::rowChangedMessage()
 bool Query::lockUnchanged()
 {
     checkWritable();
+    const QVector<QVariant> read = row(recNo()); // as it stands before the wait for the server
     QSqlQuery current = run(QStringLiteral("SELECT * FROM `%1` WHERE id=? FOR UPDATE").arg(m_updateTable),
-                            {row(recNo()).at(fieldIndex(QStringLiteral("id")))}, Repeat::Never);
+                            {read.at(fieldIndex(QStringLiteral("id")))}, Repeat::Never);
     if (!current.next())
         throw DbError(rowDeletedMessage());
     const QSqlRecord rec = current.record();
     for (int i = 0; i < rec.count(); ++i) {
         const int c = fieldIndex(rec.fieldName(i));
         if (c >= 0 && !m_fields.at(c).calculated
-            && !sameValue(normalised(current.value(i), m_fields.at(c).kind), row(recNo()).at(c)))
+            && !sameValue(normalised(current.value(i), m_fields.at(c).kind), read.at(c)))
             return false;
     }
     return true;
@@ -255,7 +256,11 @@ int Query::maxLength(const QString& field) const
 void Query::writeRecord(bool inserting)
 {
     checkWritable();
+    // every statement below may wait for the server with the event loop turning, and the window
+    // may close the dataset meanwhile: the row is taken as it stands now
     const QVector<bool> modified = modifiedFields();
+    const QVector<QVariant> buffer = editBuffer();
+    const QVector<QVariant> read = inserting ? QVector<QVariant>() : row(recNo());
     const int idCol = fieldIndex(QStringLiteral("id"));
     const QHash<QString, ColumnInfo> table = columnsOf(m_updateTable, m_connection);
     QVector<int> changed;
@@ -265,7 +270,7 @@ void Query::writeRecord(bool inserting)
         const QString& name = m_fields.at(c).name;
         const auto column = table.constFind(name.toLower());
         if (column != table.constEnd()) {
-            const QString wrong = checkFits(*column, editBuffer().at(c), label(name));
+            const QString wrong = checkFits(*column, buffer.at(c), label(name));
             if (!wrong.isEmpty())
                 throw DbError(wrong);
         }
@@ -275,7 +280,7 @@ void Query::writeRecord(bool inserting)
     QVariantList values;
     for (int c : changed) {
         columns.append(QLatin1Char('`') + m_fields.at(c).name + QLatin1Char('`'));
-        values.append(editBuffer().at(c));
+        values.append(buffer.at(c));
     }
     if (inserting) {
         QStringList marks;
@@ -289,7 +294,7 @@ void Query::writeRecord(bool inserting)
         readBackInserted();
         return;
     }
-    const QVariant id = row(recNo()).at(idCol);
+    const QVariant id = read.at(idCol);
     const QString select = QStringLiteral("SELECT %1 FROM `%2` WHERE id=?")
                                .arg((QStringList{QStringLiteral("id")} + columns).join(QLatin1Char(',')), m_updateTable);
     // whether the columns the user changed still hold what was read; a row that is gone throws
@@ -299,7 +304,7 @@ void Query::writeRecord(bool inserting)
             throw DbError(rowDeletedMessage());
         for (int i = 0; i < changed.size(); ++i) {
             const int c = changed.at(i);
-            if (!sameValue(normalised(current.value(i + 1), m_fields.at(c).kind), row(recNo()).at(c)))
+            if (!sameValue(normalised(current.value(i + 1), m_fields.at(c).kind), read.at(c)))
                 return false;
         }
         return true;
