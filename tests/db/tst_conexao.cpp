@@ -41,6 +41,20 @@ class TestConexao : public QObject {
 
     static int lojas() { return testdb::scalar("select count(*) from lojas").toInt(); }
 
+    // For an action that should have failed on this test's stopped server: which server answered.
+    QString quemRespondeu() const
+    {
+        Query q;
+        q.sql << "select @@datadir pasta, @@port porta, connection_id() sessao";
+        const std::optional<db::DbError> e = testdb::failureOf([&q] { q.open(); });
+        const QString parado = QStringLiteral("; the server stopped is in %1").arg(m_dir.path());
+        if (e)
+            return QStringLiteral("the action was answered, a second read was not (%1)").arg(e->message()) + parado;
+        return QStringLiteral("the action was answered by %1, port %2, session %3")
+                   .arg(q.asString("pasta"), q.asString("porta"), q.asString("sessao"))
+               + parado;
+    }
+
     static void gravaLoja(const char* nome)
     {
         Query q;
@@ -254,7 +268,8 @@ private Q_SLOTS:
             else
                 leLojas();
         });
-        QVERIFY(e);
+        if (!e)
+            QFAIL(qPrintable(quemRespondeu()));
         QVERIFY2(relogio.elapsed() <= kLimite, qPrintable(QString::number(relogio.elapsed())));
         QCOMPARE(e->fault(), db::Fault::TimedOut);
         QVERIFY2(e->message().startsWith("O servidor do banco de dados não respondeu em 2 segundos.\n"),
