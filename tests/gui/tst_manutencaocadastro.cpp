@@ -32,13 +32,18 @@ struct Observador {
     std::function<void(int)> aCada; // called with the number of the pass, from 1
     QTimer timer;
 
+    // A read or a row that waits long on the server turns the event loop meanwhile: before the
+    // first row nothing is counted, and what is shown then is the same as before and counts once.
     explicit Observador(TfrmManutencaoCadastro& janela) : w(janela)
     {
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (!w.rodando())
+            if (!w.rodando() || w.Gauge1->value() == 0)
                 return;
-            visto << w.Label1->text() + QStringLiteral(" / %1").arg(w.Gauge1->value());
+            const QString agora = w.Label1->text() + QStringLiteral(" / %1").arg(w.Gauge1->value());
+            if (!visto.isEmpty() && visto.last() == agora)
+                return;
+            visto << agora;
             if (aCada)
                 aCada(int(visto.size()));
         });
