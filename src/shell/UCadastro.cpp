@@ -1,5 +1,6 @@
 #include "shell/UCadastro.h"
 
+#include "platform/db/InputHold.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,7 +33,7 @@ public:
             // a message box or another window taking the focus is no leaving
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-                QTimer::singleShot(0, this, [this] { ui::guarded(m_verifica); });
+                db::InputHold::later(this, [this] { ui::guarded(m_verifica); });
         }
         return false;
     }

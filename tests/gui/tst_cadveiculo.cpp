@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
@@ -232,7 +233,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!calendario->isVisible());
         QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
 
-        QVERIFY(rec.messages.isEmpty());
+        QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.lastFull()));
         QCOMPARE(testdb::scalar("select concat_ws('|', nome, endereco, tipo, ativo, descricao, ano, modelo, oleolocal,"
                                 " dataCadastro, dttrocaoleo, coalesce(dtemplacamento, '-')) from lojas where id=6")
                      .toString(),
@@ -552,6 +553,59 @@ private Q_SLOTS:
         QCOMPARE(digitado, "KOMBI BRANCA");
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(veiculo(2), "KOMBI BRANCA|XYZ9A88|VAN|1|KOMBI|-");
+    }
+
+    // The plate's check on leaving it runs once the window is free: a save the server keeps
+    // waiting never has it run in the middle, where it would find the plate just inserted.
+    void plateLeftJustBeforeASlowSaveIsNotTakenForAnother_data()
+    {
+        QTest::addColumn<bool>("pelaTecla");
+        QTest::newRow("Tab, then Salvar") << true;
+        QTest::newRow("the type typed, then Salvar") << false;
+    }
+    void plateLeftJustBeforeASlowSaveIsNotTakenForAnother()
+    {
+        QFETCH(bool, pelaTecla);
+        // a save that never ends would hang the test: it ends after 10 s
+        const QString banco = testdb::scalar("select database()").toString();
+        testdb::closeDataModule();
+        DbSettings s = testdb::settings(banco);
+        s.timeout = 10;
+        DataModule1 = new TDataModule1(s);
+
+        PromptRecorder rec;
+        TfrmCadVeiculo w;
+        QVERIFY(entrada::ativa(&w));
+        QTest::mouseClick(w.btnNovo, Qt::LeftButton);
+        entrada::digita(w.edtNome, "strada prata");
+        if (!pelaTecla)
+            entrada::digita(w.edtPlaca, "new1a11");
+        entrada::digita(w.edtTipo, "picape");
+        if (pelaTecla) {
+            entrada::digita(w.edtPlaca, "new1a11");
+            QTest::keyClick(w.edtPlaca, Qt::Key_Tab);
+        }
+        Trava trava(QStringLiteral("lojas"));
+        int voltas = 0;
+        aCadaVolta(&w, [&] {
+            if (trava.esperas().isEmpty() || ++voltas < 5)
+                return false;
+            trava.solta();
+            return true;
+        });
+        const auto sessao = [] {
+            QSqlQuery q(db::connection());
+            return q.exec(QStringLiteral("select connection_id()")) && q.next() ? q.value(0).toLongLong() : -1;
+        };
+        const qint64 antes = sessao();
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+        QTRY_VERIFY(!w.qryVeiculo->editing());
+        QTest::qWait(50);
+        QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.lastFull()));
+        QVERIFY(voltas >= 5);
+        QCOMPARE(sessao(), antes); // no statement was cut off by the timeout
+        QCOMPARE(veiculo(6), "STRADA PRATA|NEW1A11|PICAPE|1||-");
+        QVERIFY(!w.qryVeiculo->active());
     }
 
     void sairDuringAnEntryClosesWithoutSaving()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <functional>
 
 namespace db {
 
@@ -11,6 +12,11 @@ public:
     enum class Closing { Allowed, Held };
     explicit InputHold(Closing closing);
     ~InputHold() override;
+
+    // Runs `action` on a later turn of the event loop, as the user's next key would be: one that
+    // comes while the GUI thread waits on the server waits too, until the input is let in again.
+    // Dropped with `context`.
+    static void later(QObject* context, std::function<void()> action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
