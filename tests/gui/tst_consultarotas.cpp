@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -110,11 +109,9 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&f));
         pesquisa(f, 0, QStringLiteral("112"));
         QString mostrada;
-        QTimer::singleShot(0, [&] {
-            if (!frmDetRota)
-                return;
-            mostrada = frmDetRota->edtId->text() + QLatin1Char(' ') + frmDetRota->edtRota->text();
-            entrada::clica(frmDetRota->btnSair);
+        entrada::naJanela<TfrmDetRota>([&](TfrmDetRota& d) {
+            mostrada = d.edtId->text() + QLatin1Char(' ') + d.edtRota->text();
+            entrada::clica(d.btnSair);
         });
         entrada::duploCliqueLinha(f.DBGrid1, 0, 1);
         QCOMPARE(mostrada, QStringLiteral("112 OESTE"));

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -109,13 +108,11 @@ private Q_SLOTS:
         QVERIFY(entrada::ativa(&f));
         QStringList vistas;
         QString titulo;
-        QTimer::singleShot(0, [&] {
-            if (!frmProdRota)
-                return;
-            titulo = frmProdRota->windowTitle();
-            for (int r = 0; r < frmProdRota->DBGrid1->model()->rowCount(); ++r)
-                vistas << linhaDaGrade(frmProdRota->DBGrid1, r).join(QLatin1Char('|'));
-            entrada::clica(frmProdRota->btnSair);
+        entrada::naJanela<TfrmProdRota>([&](TfrmProdRota& p) {
+            titulo = p.windowTitle();
+            for (int r = 0; r < p.DBGrid1->model()->rowCount(); ++r)
+                vistas << linhaDaGrade(p.DBGrid1, r).join(QLatin1Char('|'));
+            entrada::clica(p.btnSair);
         });
         entrada::duploCliqueLinha(f.DBGrid2, 0);
         QCOMPARE(frmProdRota, nullptr);

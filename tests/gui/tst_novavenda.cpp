@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -846,8 +845,7 @@ private Q_SLOTS:
         // the settlement opens the new sale and hands it the step to run after saving
         int depoisDeSalvar = -1;
         int salva = 0;
-        QTimer::singleShot(0, [&] {
-            TfrmNovaVenda& f = *frmNovaVenda;
+        entrada::naJanela<TfrmNovaVenda>([&](TfrmNovaVenda& f) {
             entrada::clica(f.btnNovo);
             escolhe(f.DBLookupComboBox2, "MARIA DAS DORES");
             entrada::clica(f.btnInserir);

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -204,10 +203,10 @@ private Q_SLOTS:
         TfrmPedidos w;
         QVERIFY(entrada::ativa(&w));
         QString mostrado;
-        QTimer::singleShot(0, [&] {
-            QVERIFY(frmPedidoItens && frmPedidoItens->isVisible());
-            mostrado = frmPedidoItens->lblPedido->text() + " " + frmPedidoItens->lblNome->text();
-            entrada::clica(frmPedidoItens->btnSair);
+        entrada::naJanela<TfrmPedidoItens>([&](TfrmPedidoItens& itens) {
+            QCOMPARE(&itens, frmPedidoItens);
+            mostrado = itens.lblPedido->text() + " " + itens.lblNome->text();
+            entrada::clica(itens.btnSair);
         });
         entrada::duploCliqueLinha(w.DBGrid1, 1, 5);
         QCOMPARE(mostrado, "11 ANA MARIA SOUZA");

@@ -328,10 +328,8 @@ private Q_SLOTS:
         escolhe(w, 4);
         QSignalSpy activated(w.DBGrid1, &ui::DBGrid::activated);
         w.DBGrid1->setFocus();
-        QTimer::singleShot(0, [] {
-            if (frmNovaVenda)
-                frmNovaVenda->reject(); // the sheet opened for editing: leave it
-        });
+        // the sheet opened for editing: leave it
+        entrada::naJanela<TfrmNovaVenda>([](TfrmNovaVenda& f) { f.reject(); });
         QTest::keyClick(w.DBGrid1, Qt::Key_Return);
         QCOMPARE(activated.count(), 1);
         QCOMPARE(w.focusWidget(), w.DBGrid1); // Enter opened the sheet instead of moving on
