@@ -477,8 +477,10 @@ private:
 
     bool esperandoTrava()
     {
+        // the server's other tests lock tables too: only this database's sessions count
         return testdb::scalar("select count(*) from information_schema.processlist"
-                              " where state like 'Waiting for table%' and info like '%logconexao%'")
+                              " where state like 'Waiting for table%' and info like '%logconexao%'"
+                              " and db = database()")
                    .toInt()
                == 1;
     }
