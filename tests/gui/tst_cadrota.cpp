@@ -78,7 +78,7 @@ void marca(QCheckBox* c)
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
 }
 
-// Runs `acao` with `fecha` called on the window that it opens modally, as soon as it shows.
+// Runs `acao` with `fecha` called on the window that it opens modally, as soon as it is up.
 template <class Tela> bool abreEFecha(Tela*& global, const std::function<void()>& acao,
                                       const std::function<void(Tela&)>& fecha)
 {
@@ -86,7 +86,7 @@ template <class Tela> bool abreEFecha(Tela*& global, const std::function<void()>
     QTimer vigia;
     vigia.setInterval(20);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (global && global->isVisible() && !aberta) {
+        if (global && entrada::emUso(global) && !aberta) {
             aberta = true;
             fecha(*global);
         }

@@ -30,7 +30,7 @@ Aberta abreEFecha(const std::function<void()>& acao)
     QTimer vigia;
     vigia.setInterval(20);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (!frmNovaVenda || !frmNovaVenda->isVisible() || a.aberta)
+        if (!frmNovaVenda || !entrada::emUso(frmNovaVenda) || a.aberta)
             return;
         a.aberta = true;
         a.rota = frmNovaVenda->qryRota->asInt("cod");

@@ -194,6 +194,15 @@ inline void aceitaAoSalvar(QString* proposto)
     });
 }
 
+// Whether a window opened modally is up as a clerk would act on it: shown, the one taking input,
+// and not waiting on the server (a close or a key meanwhile is held back or dropped).
+inline bool emUso(const QWidget* tela)
+{
+    const QCursor* ponteiro = QGuiApplication::overrideCursor();
+    const bool ocupada = ponteiro && ponteiro->shape() == Qt::WaitCursor;
+    return tela->isVisible() && tela->isActiveWindow() && QApplication::activeModalWidget() == tela && !ocupada;
+}
+
 // Runs `passo` on the modal window of type Screen that the next action opens, once it is up:
 // shown, the one taking input, and not waiting on the server. A window may read its rows in the
 // background while it is being made, the event loop turning meanwhile, so a plain zero timer could
@@ -205,9 +214,7 @@ template <class Screen> void naJanela(std::function<void(Screen&)> passo)
     desde.start();
     aCadaVolta(qApp, [desde, passo = std::move(passo)] {
         auto* tela = qobject_cast<Screen*>(QApplication::activeModalWidget());
-        const QCursor* ponteiro = QGuiApplication::overrideCursor();
-        const bool ocupada = ponteiro && ponteiro->shape() == Qt::WaitCursor;
-        const bool pronta = tela && tela->isVisible() && tela->isActiveWindow() && !ocupada;
+        const bool pronta = tela && emUso(tela);
         if (pronta)
             passo(*tela);
         return pronta || desde.elapsed() > 20000;
