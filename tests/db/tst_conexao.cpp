@@ -253,10 +253,7 @@ private Q_SLOTS:
         QFETCH(bool, escrita);
         QFETCH(QString, consequencia);
         constexpr qint64 kLimite = 2000 + 1000 + 250;
-        testdb::closeDataModule();
-        DbSettings s = testdb::settings(m_banco, m_dir.path());
-        s.timeout = 2;
-        DataModule1 = new TDataModule1(s);
+        testdb::reopenDataModule(m_banco, 2, m_dir.path());
         servidor("freeze");
         auto descongela = qScopeGuard([this] { servidor("thaw"); });
 
@@ -293,10 +290,7 @@ private Q_SLOTS:
     // back; the statement left waiting never runs, not even once the server answers again.
     void servidorTravado()
     {
-        testdb::closeDataModule();
-        DbSettings s = testdb::settings(m_banco, m_dir.path());
-        s.timeout = 1;
-        DataModule1 = new TDataModule1(s);
+        const DbSettings s = testdb::reopenDataModule(m_banco, 1, m_dir.path());
         const int antes = lojas();
 
         QThread* trava = QThread::create([s] {

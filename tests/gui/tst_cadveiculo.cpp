@@ -514,11 +514,7 @@ private Q_SLOTS:
     void saveWaitingOnTheServerKeepsTheWindowPainted()
     {
         // a save that never ends would hang the test: it ends after 10 s
-        const QString banco = testdb::scalar("select database()").toString();
-        testdb::closeDataModule();
-        DbSettings s = testdb::settings(banco);
-        s.timeout = 10;
-        DataModule1 = new TDataModule1(s);
+        testdb::reopenDataModule(testdb::scalar("select database()").toString(), 10);
 
         PromptRecorder rec;
         TfrmCadVeiculo w;
@@ -567,11 +563,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, pelaTecla);
         // a save that never ends would hang the test: it ends after 10 s
-        const QString banco = testdb::scalar("select database()").toString();
-        testdb::closeDataModule();
-        DbSettings s = testdb::settings(banco);
-        s.timeout = 10;
-        DataModule1 = new TDataModule1(s);
+        testdb::reopenDataModule(testdb::scalar("select database()").toString(), 10);
 
         PromptRecorder rec;
         TfrmCadVeiculo w;

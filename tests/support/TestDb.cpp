@@ -162,6 +162,15 @@ void closeDataModule()
     DataModule1 = nullptr;
 }
 
+DbSettings reopenDataModule(const QString& name, int seconds, const QString& serverDir)
+{
+    closeDataModule();
+    DbSettings s = settings(name, serverDir);
+    s.timeout = seconds;
+    DataModule1 = new TDataModule1(s);
+    return s;
+}
+
 QSqlDatabase rawConnection(const QString& name, const DbSettings& s)
 {
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);

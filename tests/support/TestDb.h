@@ -33,6 +33,9 @@ QString sourcePath(const QString& relative);
 // `options` given to start; fails the test on an error.
 void serverCommand(const QString& command, const QString& serverDir, const QStringList& options = {});
 void closeDataModule();
+// Opens the data module again on database `name` with a time-out of `seconds` for each exchange
+// (a statement left waiting then ends with an error instead of hanging the test); its settings.
+DbSettings reopenDataModule(const QString& name, int seconds, const QString& serverDir = QString());
 
 // A connection `name` of the driver alone (no session set-up of the program) with settings `s`, not yet open.
 QSqlDatabase rawConnection(const QString& name, const DbSettings& s);
