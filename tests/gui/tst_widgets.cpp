@@ -290,6 +290,48 @@ private Q_SLOTS:
         QVERIFY2(grid.columnWidth(1) >= widest, qPrintable(QStringLiteral("%1 < %2").arg(grid.columnWidth(1)).arg(widest)));
     }
 
+    // The dataset's cursor moved far down and back up again: its row is in view, at once where the
+    // grid is on view, once the clerk brings it into view where it is on a tab behind another.
+    void theCursorRowComesIntoView_data()
+    {
+        QTest::addColumn<bool>("aVista");
+        QTest::newRow("à vista") << true;
+        QTest::newRow("em outra aba") << false;
+    }
+    void theCursorRowComesIntoView()
+    {
+        QFETCH(bool, aVista);
+        testdb::exec("create table linhas (id int primary key);\n"
+                     "insert into linhas select seq from seq_1_to_300");
+        db::Query q;
+        q.sql << "select id from linhas order by id";
+        q.open();
+        QTabWidget abas;
+        abas.addTab(new QWidget, QStringLiteral("PRIMEIRA"));
+        auto* grid = new ui::DBGrid;
+        abas.addTab(grid, QStringLiteral("SEGUNDA"));
+        grid->setDataset(&q);
+        grid->setColumns({{"id", "ID", 60}});
+        abas.resize(300, 240);
+        abas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&abas));
+        if (aVista)
+            entrada::mostraAba(grid);
+        for (const int linha : {249, 0, 299, 120}) {
+            if (!aVista) {
+                QTest::mouseClick(abas.tabBar(), Qt::LeftButton, {}, abas.tabBar()->tabRect(0).center());
+                QVERIFY(!grid->isVisible());
+            }
+            q.moveTo(linha);
+            if (!aVista)
+                entrada::mostraAba(grid);
+            const QRect celula = grid->visualRect(grid->model()->index(linha, 0));
+            QVERIFY2(grid->viewport()->rect().contains(celula),
+                     qPrintable(QStringLiteral("linha %1 fora de vista: %2,%3").arg(linha).arg(celula.top()).arg(celula.bottom())));
+            QCOMPARE(grid->currentIndex().row(), linha);
+        }
+    }
+
     // A grid on a tab behind another gets new rows, then new formats, while out of view: brought
     // into view by a click on its tab, its columns fit what it shows now.
     void aGridOutOfViewFitsWhenItComesIntoView()

@@ -140,8 +140,9 @@ void DBGrid::followDataset()
         clearSelection();
     } else if (currentIndex().row() != row) {
         const QModelIndex idx = m_model.index(row, std::max(0, currentIndex().column()));
+        // the view scrolls to its new current row itself, or when next shown if hidden: a scroll
+        // of our own on every step of a loop over the rows was a tenth of the window's work in a search
         selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(idx);
     }
     m_syncing = false;
 }
