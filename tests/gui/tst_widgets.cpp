@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 // The width the widest cell of column `c` asks for.
@@ -288,6 +289,48 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         const int widest = maisLargo(grid, 1);
         QVERIFY2(grid.columnWidth(1) >= widest, qPrintable(QStringLiteral("%1 < %2").arg(grid.columnWidth(1)).arg(widest)));
+    }
+
+    // The grid's own drawing of its cells and the style's give the same picture: texts left, right
+    // and centred, empty and missing values, one too long for its column, the clicked row, the
+    // grid enabled or not.
+    void cellsLookAsTheStyleDrawsThem_data()
+    {
+        QTest::addColumn<bool>("habilitada");
+        QTest::addColumn<QFont>("fonte");
+        QTest::newRow("habilitada") << true << QFont();
+        QTest::newRow("desabilitada") << false << QFont();
+        QTest::newRow("Tahoma 8") << true << QFont(QStringLiteral("Tahoma"), 8);
+        QTest::newRow("negrito 11") << true << QFont(QStringLiteral("Tahoma"), 11, QFont::Bold);
+    }
+    void cellsLookAsTheStyleDrawsThem()
+    {
+        QFETCH(bool, habilitada);
+        QFETCH(QFont, fonte);
+        testdb::exec("create table celulas (id int primary key, t varchar(250), v decimal(12,2), d date);\n"
+                     "insert into celulas values (1, 'CURTO', 1.5, '2026-01-02'),"
+                     " (2, repeat('UM TEXTO LONGO DEMAIS ', 10), -1234567.25, null), (3, '', 0, '2026-12-31'),"
+                     " (4, 'ÇÃO ãé Wi', 99.99, '2026-06-15'), (5, null, null, null)");
+        db::Query q;
+        q.sql << "select id, t, v, d from celulas order by id";
+        q.open();
+        q.setDisplayFormat("v", "#,##0.00");
+        ui::DBGrid grid;
+        grid.setDataset(&q);
+        db::Column data{"d", "DATA", 80};
+        data.alignment = Qt::AlignCenter;
+        data.alignmentSet = true;
+        grid.setColumns({{"id", "ID", 30}, {"t", "TEXTO", 120}, {"v", "VALOR", 90}, data});
+        grid.setFont(fonte);
+        grid.resize(420, 160);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        entrada::clicaLinha(&grid, 3, 1);
+        QCOMPARE(q.recNo(), 3);
+        grid.setEnabled(habilitada);
+        const QImage nossa = grid.grab().toImage();
+        grid.setItemDelegate(new QStyledItemDelegate(&grid));
+        QCOMPARE(nossa, grid.grab().toImage());
     }
 
     // The dataset's cursor moved far down and back up again: its row is in view, at once where the

@@ -12,7 +12,10 @@
 #include <QMenu>
 #include <QSet>
 #include <QLineEdit>
+#include <QApplication>
+#include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -34,6 +37,55 @@ public:
     {
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             m_grid->writeCell(index, line->text());
+    }
+
+    // As the style draws a cell, with its text laid out once where the style lays it out three
+    // times (to size it, to see whether it must be cut short, to draw it): laying texts out is
+    // the dearest part of painting a grid. A text cut short, on several lines or beside a
+    // picture, and the cell with the focus, whose frame goes over its text, are left to the style.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        // a text that fits on one line is drawn alike whether it may wrap or not
+        constexpr auto beyondText = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+        if ((opt.features & beyondText) || (opt.state & (QStyle::State_Editing | QStyle::State_HasFocus))
+            || opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n')))
+            return QStyledItemDelegate::paint(painter, option, index);
+        const QWidget* widget = opt.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect room = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption how;
+        how.setWrapMode(QTextOption::ManualWrap);
+        how.setTextDirection(opt.direction);
+        how.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout text(opt.text, opt.font);
+        text.setTextOption(how);
+        text.beginLayout();
+        QTextLine line = text.createLine();
+        if (line.isValid())
+            line.setLineWidth(room.width());
+        text.endLayout();
+        if (line.isValid() && line.naturalTextWidth() > room.width())
+            return QStyledItemDelegate::paint(painter, option, index);
+
+        opt.text.clear();
+        opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (!line.isValid())
+            return;
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+        const QRect at = QStyle::alignedRect(opt.direction, opt.displayAlignment & Qt::AlignVertical_Mask,
+                                             QSize(room.width(), int(line.height())), room);
+        text.draw(painter, at.topLeft());
+        painter->restore();
     }
 
 private:
