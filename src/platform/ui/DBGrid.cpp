@@ -134,7 +134,7 @@ void DBGrid::setDataset(db::Dataset* ds)
 void DBGrid::setColumns(const QVector<db::Column>& columns)
 {
     m_model.setColumns(columns);
-    m_fitted.clear();
+    m_fitted = {};
     fitColumns();
     followDataset();
 }
@@ -236,21 +236,24 @@ void DBGrid::fitColumns()
 {
     const db::Dataset* ds = dataset();
     const QVector<db::Column>& columns = m_model.columns();
-    QString fitted = QStringLiteral("%1/%2").arg(ds ? ds->generation() : 0).arg(m_model.rowCount());
-    for (const db::Column& c : columns)
-        if (const int f = ds ? ds->fieldIndex(c.field) : -1; f >= 0)
-            fitted += QLatin1Char('/') + ds->fieldDef(f).displayFormat;
+    Fitted fitted{ds ? ds->generation() : 0, m_model.rowCount(), {}};
+    fitted.formats.reserve(columns.size());
+    for (const db::Column& c : columns) {
+        const int f = ds ? ds->fieldIndex(c.field) : -1;
+        fitted.formats.append(f >= 0 ? ds->fieldDef(f).displayFormat : QString());
+    }
     if (fitted == m_fitted)
         return; // only the cursor moved: the user's own widths stay
     if (!isVisible() && window()->isVisible())
         return; // measuring texts is the dearest part of a search on the window: the unseen wait
-    m_fitted = fitted;
+    m_fitted = std::move(fitted);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const int gridLine = showGrid() ? 1 : 0;
     const QFontMetricsF metrics(option.font);
     if (option.font != m_measuredFont || horizontalHeader()->font() != m_measuredTitleFont) {
         m_advances.clear();
+        m_widestDigit = QChar();
         m_titleWidths.clear();
         m_measuredFont = option.font;
         m_measuredTitleFont = horizontalHeader()->font();
@@ -258,10 +261,11 @@ void DBGrid::fitColumns()
     // The widest texts of a column are among its longest: measuring only those keeps fitting
     // quick on many rows, and ranking them without writing every text out quicker still.
     constexpr qsizetype kMeasured = 20;
+    // a cell asks for its text's width and a margin each side, as the style measures a view's item
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1) + gridLine;
     std::vector<std::pair<qsizetype, int>> lengths; // text length, row
     struct Candidate {
         qreal bound;
-        int row;
         QString text;
     };
     std::vector<Candidate> candidates;
@@ -276,6 +280,10 @@ void DBGrid::fitColumns()
         if (f >= 0)
             for (int r = 0; r < m_model.rowCount(); ++r)
                 lengths.emplace_back(lengthRank(*ds, r, f), r);
+        // dates differ only in their digits: one with every digit written as the widest is as
+        // wide as any
+        const db::FieldKind kind = f >= 0 ? ds->fieldDef(f).kind : db::FieldKind::Text;
+        const bool oneShape = kind == db::FieldKind::Date || kind == db::FieldKind::DateTime;
         const auto measured = lengths.begin() + std::min(kMeasured, qsizetype(lengths.size()));
         std::partial_sort(lengths.begin(), measured, lengths.end(), std::greater<>());
         // the candidates by their summed advances, widest first, a text repeated (a date, a town)
@@ -283,29 +291,28 @@ void DBGrid::fitColumns()
         candidates.clear();
         seen.clear();
         for (auto l = lengths.begin(); l != measured; ++l) {
-            QString text = m_model.index(l->second, c).data().toString();
+            QString text = ds->displayText(l->second, f);
+            if (oneShape)
+                for (QChar& ch : text)
+                    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+                        ch = widestDigit(metrics);
             if (seen.contains(text))
                 continue;
-            candidates.push_back({summedAdvance(text, metrics), l->second, text});
+            candidates.push_back({summedAdvance(text, metrics), text});
             seen.insert(std::move(text));
+            if (oneShape)
+                break;
         }
         std::sort(candidates.begin(), candidates.end(),
                   [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
         qreal widest = -1;
-        int widestRow = -1;
         for (const Candidate& candidate : candidates) {
             if (candidate.bound <= widest)
                 break;
-            if (const qreal w = metrics.horizontalAdvance(candidate.text); w > widest) {
-                widest = w;
-                widestRow = candidate.row;
-            }
+            widest = std::max(widest, metrics.horizontalAdvance(candidate.text));
         }
-        // the delegate's own measure, dearer, only for the widest text
-        if (widestRow >= 0) {
-            const QModelIndex i = m_model.index(widestRow, c);
-            width = std::max(width, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridLine);
-        }
+        if (widest >= 0)
+            width = std::max(width, int(std::ceil(widest)) + margins);
         m_natural.append(width);
         m_least.append(f >= 0 && ds->fieldDef(f).kind == db::FieldKind::Text ? titled : width);
     }
@@ -322,6 +329,17 @@ int DBGrid::titleWidth(int c)
     if (it == m_titleWidths.cend())
         it = m_titleWidths.insert(title, header->sectionSizeHint(c));
     return *it;
+}
+
+QChar DBGrid::widestDigit(const QFontMetricsF& metrics)
+{
+    if (m_widestDigit.isNull()) {
+        m_widestDigit = QLatin1Char('0');
+        for (char d = '1'; d <= '9'; ++d)
+            if (summedAdvance(QString(QLatin1Char(d)), metrics) > summedAdvance(QString(m_widestDigit), metrics))
+                m_widestDigit = QLatin1Char(d);
+    }
+    return m_widestDigit;
 }
 
 qreal DBGrid::summedAdvance(const QString& text, const QFontMetricsF& metrics)

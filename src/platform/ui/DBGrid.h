@@ -55,6 +55,7 @@ private:
     // A text's width as the sum of its characters' advances in the grid's font: no shaping, and as
     // wide as the shaped text or wider (kerning and ligatures only draw letters closer).
     qreal summedAdvance(const QString& text, const QFontMetricsF& metrics);
+    QChar widestDigit(const QFontMetricsF& metrics);
     int titleWidth(int c);
     void spreadColumns();
     void titleClicked(int section);
@@ -64,13 +65,21 @@ private:
     db::DatasetModel m_model;
     bool m_sortOnTitle = false;
     bool m_syncing = false;
-    QString m_fitted; // what the widths were last fitted to: the rows' load and the columns' formats
+    // what the widths were last fitted to: the rows' load and the columns' formats
+    struct Fitted {
+        quint64 generation = 0;
+        int rows = -1;
+        QStringList formats;
+        bool operator==(const Fitted&) const = default;
+    };
+    Fitted m_fitted;
     QVector<int> m_natural; // each column's width for its title and widest value
     QVector<int> m_least;   // and the least it may be given
     int m_spreadOver = -1;  // the viewport width the columns were last spread over
     // What measuring costs most, kept while the fonts stay: each character's advance in the cells'
     // font, and the width each title asks for (its sort arrow, when it has one, included)
     QHash<char16_t, qreal> m_advances;
+    QChar m_widestDigit;
     QHash<std::pair<QString, bool>, int> m_titleWidths; // title, sort arrow
     QFont m_measuredFont;
     QFont m_measuredTitleFont;
