@@ -149,8 +149,8 @@ private Q_SLOTS:
         QCOMPARE(edit.text(), QStringLiteral("abc"));
     }
 
-    // Searches one after another, each in a scope of its own as a window runs them, read on the same
-    // few server sessions, never the shared connection's, and keep them open.
+    // Searches one after another, each in a scope of its own as a window runs them, read on one
+    // server session, the worker's that read last, never the shared connection's, and keep it open.
     void consecutiveReadsKeepTheirSessions()
     {
         const qint64 minha = testdb::scalar("select connection_id()").toLongLong();
@@ -158,7 +158,7 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             sessoes.insert(sessaoAoFundo());
         QVERIFY(!sessoes.contains(minha));
-        QVERIFY2(sessoes.size() <= db::ReadPool::size(), qPrintable(QString::number(sessoes.size())));
+        QCOMPARE(sessoes.size(), 1);
         QStringList ids;
         for (qint64 id : sessoes)
             ids << QString::number(id);

@@ -18,11 +18,19 @@ namespace {
 
 // The reads waiting for a worker, and the workers; guarded by `mutex`.
 QMutex mutex;
-QWaitCondition arrived;
 QWaitCondition ended; // a read has ended
 std::deque<ReadPool::Task> waiting;
 std::vector<QThread*> workers;
 bool closing = false;
+
+// A worker's place while it is free: the read handed to it, and its wake-up.
+struct Seat {
+    ReadPool::Task handed;
+    QWaitCondition wake;
+};
+// The workers free, the last to fall free at the back: a read goes to the worker that read last,
+// whose memory and connection are still warm, and one read after another stays on one worker.
+std::vector<Seat*> idle;
 
 // The read a worker runs, for cancelled().
 thread_local ReadPool::Read* running = nullptr;
@@ -38,28 +46,44 @@ public:
 protected:
     void run() override
     {
+        {
+            QMutexLocker lock(&mutex);
+            free();
+        }
         for (;;) {
             Task task;
             {
                 QMutexLocker lock(&mutex);
-                while (waiting.empty() && !closing)
-                    arrived.wait(&mutex);
-                if (waiting.empty())
-                    break;
-                task = std::move(waiting.front());
-                waiting.pop_front();
+                while (!m_seat.handed && !closing)
+                    m_seat.wake.wait(&mutex);
+                if (!m_seat.handed)
+                    break; // closing: close() took the seat off the list
+                task = std::move(m_seat.handed);
+                m_seat.handed.reset();
             }
-            ReadPool::runOne(task, m_connection);
+            ReadPool::runOne(task, m_connection, [this] { free(); });
         }
         if (QSqlDatabase::contains(m_connection))
             closeCopy(m_connection);
     }
 
 private:
+    // Under `mutex`: takes the next read waiting, or sits down among the workers free.
+    void free()
+    {
+        if (!waiting.empty()) {
+            m_seat.handed = std::move(waiting.front());
+            waiting.pop_front();
+        } else if (!closing) {
+            idle.push_back(&m_seat);
+        }
+    }
+
     QString m_connection;
+    Seat m_seat;
 };
 
-void ReadPool::runOne(const Task& task, const QString& connection)
+void ReadPool::runOne(const Task& task, const QString& connection, const std::function<void()>& freed)
 {
     running = task.get();
     try {
@@ -74,8 +98,10 @@ void ReadPool::runOne(const Task& task, const QString& connection)
     running = nullptr;
     task->m_work = nullptr;
     {
+        // free again as the read is seen done: a read started on its end goes to this worker
         QMutexLocker lock(&mutex);
         task->m_done.store(true, std::memory_order_release);
+        freed();
         ended.wakeAll();
     }
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -111,8 +137,14 @@ ReadPool::Task ReadPool::start(std::function<void(const QString& connection)> re
             workers.back()->start();
         }
     }
-    waiting.push_back(task);
-    arrived.wakeOne();
+    if (idle.empty()) {
+        waiting.push_back(task);
+    } else {
+        Seat* seat = idle.back();
+        idle.pop_back();
+        seat->handed = task;
+        seat->wake.wakeOne();
+    }
     return task;
 }
 
@@ -141,7 +173,9 @@ void ReadPool::close()
         QMutexLocker lock(&mutex);
         closing = true;
         ending.swap(workers);
-        arrived.wakeAll();
+        for (Seat* seat : idle)
+            seat->wake.wakeOne();
+        idle.clear();
     }
     for (QThread* w : ending) {
         w->wait();

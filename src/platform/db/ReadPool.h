@@ -13,7 +13,7 @@ namespace db {
 // Long-lived connections for reads on worker threads: size() workers, each with a connection of
 // its own, opened at its first read with the shared connection's settings and session set-up
 // (openCopy) and kept until close(); a read that finds it lost opens it again (every Query does).
-// Reads are taken in the order they were started, each by the first worker free.
+// Reads are taken in the order they were started, each by the worker that fell free last.
 class ReadPool {
 public:
     // A read started on the pool. done() and the callback are the starting (GUI) thread's.
@@ -55,7 +55,8 @@ public:
 
 private:
     class Worker;
-    static void runOne(const Task& task, const QString& connection);
+    // Runs `task` on `connection`; `freed` runs as it is marked done, under the pool's lock.
+    static void runOne(const Task& task, const QString& connection, const std::function<void()>& freed);
 };
 
 } // namespace db
