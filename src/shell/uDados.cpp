@@ -11,11 +11,12 @@
 namespace {
 
 // A list read again frees tens of thousands of rows and allocates as many, the new ones on a
-// worker thread. One heap for every thread, kept and grown in large steps, serves that from memory
-// already mapped; a heap per thread gave its memory back and faulted it in again on every read.
+// worker thread. Each heap is kept and grown in large steps, so that memory already mapped serves
+// that. Every thread has a heap of its own (one for all made the window's thread wait on the
+// workers' allocations), and reads one after another go to one worker, whose heap still holds
+// the memory of the rows it read last.
 void keepHeap()
 {
-    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
