@@ -250,21 +250,22 @@ private Q_SLOTS:
     void columnsFitTheirWidestTextAmongManyRows()
     {
         testdb::exec("create table numeros (id int primary key, v decimal(12,3), n int, g double, d date, h datetime,"
-                     " t varchar(40));\n"
+                     " m int, t varchar(40));\n"
                      "insert into numeros select seq, 100 + seq % 800 + 0.25, seq % 90, 1.5, '2026-01-01' + interval seq day,"
-                     " '2026-01-01' + interval seq * 3607 second, repeat('A', 1 + seq % 9) from seq_1_to_300;\n"
+                     " '2026-01-01' + interval seq * 3607 second, -(seq % 99), repeat('A', 1 + seq % 9) from seq_1_to_300;\n"
+                     "update numeros set m = 999 where id = 250;\n"
                      "update numeros set v = 999.996 where id = 5;\n"
                      "update numeros set n = -9999 where id = 6;\n"
                      "update numeros set g = 0.1234567 where id = 7;\n"
                      "update numeros set d = null, t = 'UM TEXTO MAIS LONGO QUE OS OUTROS' where id = 8");
         db::Query q;
-        q.sql << "select id, v, n, g, d, h, t from numeros order by id";
+        q.sql << "select id, v, n, g, d, h, m, t from numeros order by id";
         q.open();
         q.setDisplayFormat("v", "#,##0.00");
         ui::DBGrid grid;
         grid.setDataset(&q);
         grid.setColumns({{"id", "ID", 10}, {"v", "V", 10}, {"n", "N", 10}, {"g", "G", 10}, {"d", "D", 10}, {"h", "H", 10},
-                         {"t", "T", 10}});
+                         {"m", "M", 10}, {"t", "T", 10}});
         grid.resize(150, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));

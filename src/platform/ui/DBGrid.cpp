@@ -280,19 +280,31 @@ void DBGrid::fitColumns()
         if (f >= 0)
             for (int r = 0; r < m_model.rowCount(); ++r)
                 lengths.emplace_back(lengthRank(*ds, r, f), r);
-        // dates differ only in their digits: one with every digit written as the widest is as
-        // wide as any
+        // Dates, and numbers of one length and sign in one format, differ only in their digits:
+        // one of each sign among the longest, every digit written as the widest, is as wide as any.
         const db::FieldKind kind = f >= 0 ? ds->fieldDef(f).kind : db::FieldKind::Text;
-        const bool oneShape = kind == db::FieldKind::Date || kind == db::FieldKind::DateTime;
+        const bool byShape = kind == db::FieldKind::Date || kind == db::FieldKind::DateTime
+                             || kind == db::FieldKind::Integer
+                             || (kind == db::FieldKind::Float && !ds->fieldDef(f).displayFormat.isEmpty());
+        const bool number = kind == db::FieldKind::Integer || kind == db::FieldKind::Float;
+        bool signs[3] = {}; // the shapes taken: below zero, zero, above
         const auto measured = lengths.begin() + std::min(kMeasured, qsizetype(lengths.size()));
         std::partial_sort(lengths.begin(), measured, lengths.end(), std::greater<>());
         // the candidates by their summed advances, widest first, a text repeated (a date, a town)
         // once; shaped only while one could still be the widest
         candidates.clear();
         seen.clear();
-        for (auto l = lengths.begin(); l != measured; ++l) {
+        // (a shape is looked for among every row of the longest, past those measured otherwise)
+        for (auto l = lengths.begin(); l != (byShape ? lengths.end() : measured); ++l) {
+            if (byShape) {
+                if (l->first < lengths.front().first)
+                    continue;
+                const double x = number ? ds->value(l->second, f).toDouble() : 0;
+                if (std::exchange(signs[x < 0 ? 0 : x == 0 ? 1 : 2], true))
+                    continue;
+            }
             QString text = ds->displayText(l->second, f);
-            if (oneShape)
+            if (byShape)
                 for (QChar& ch : text)
                     if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
                         ch = widestDigit(metrics);
@@ -300,8 +312,6 @@ void DBGrid::fitColumns()
                 continue;
             candidates.push_back({summedAdvance(text, metrics), text});
             seen.insert(std::move(text));
-            if (oneShape)
-                break;
         }
         std::sort(candidates.begin(), candidates.end(),
                   [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
