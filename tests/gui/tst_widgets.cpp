@@ -301,15 +301,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("habilitada");
         QTest::addColumn<QFont>("fonte");
-        QTest::newRow("habilitada") << true << QFont();
-        QTest::newRow("desabilitada") << false << QFont();
-        QTest::newRow("Tahoma 8") << true << QFont(QStringLiteral("Tahoma"), 8);
-        QTest::newRow("negrito 11") << true << QFont(QStringLiteral("Tahoma"), 11, QFont::Bold);
+        QTest::addColumn<QString>("folha");
+        QTest::newRow("habilitada") << true << QFont() << QString();
+        QTest::newRow("desabilitada") << false << QFont() << QString();
+        QTest::newRow("Tahoma 8") << true << QFont(QStringLiteral("Tahoma"), 8) << QString();
+        QTest::newRow("negrito 11") << true << QFont(QStringLiteral("Tahoma"), 11, QFont::Bold) << QString();
+        QTest::newRow("folha de estilo") << true << QFont()
+                                         << QStringLiteral("QTableView::item { padding-left: 9px; color: #b00000; }");
     }
     void cellsLookAsTheStyleDrawsThem()
     {
         QFETCH(bool, habilitada);
         QFETCH(QFont, fonte);
+        QFETCH(QString, folha);
         testdb::exec("create table celulas (id int primary key, t varchar(250), v decimal(12,2), d date);\n"
                      "insert into celulas values (1, 'CURTO', 1.5, '2026-01-02'),"
                      " (2, repeat('UM TEXTO LONGO DEMAIS ', 10), -1234567.25, null), (3, '', 0, '2026-12-31'),"
@@ -325,6 +329,7 @@ private Q_SLOTS:
         data.alignmentSet = true;
         grid.setColumns({{"id", "ID", 30}, {"t", "TEXTO", 120}, {"v", "VALOR", 90}, data});
         grid.setFont(fonte);
+        grid.setStyleSheet(folha);
         grid.resize(420, 160);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));

@@ -42,17 +42,19 @@ public:
     // As the style draws a cell, with its text laid out once where the style lays it out three
     // times (to size it, to see whether it must be cut short, to draw it): laying texts out is
     // the dearest part of painting a grid. A text cut short, on several lines or beside a
-    // picture, and the cell with the focus, whose frame goes over its text, are left to the style.
+    // picture, the cell with the focus, whose frame goes over its text, and a grid under a style
+    // sheet (its own padding and colours) are left to the style.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         // a text that fits on one line is drawn alike whether it may wrap or not
         constexpr auto beyondText = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
-        if ((opt.features & beyondText) || (opt.state & (QStyle::State_Editing | QStyle::State_HasFocus))
-            || opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n')))
-            return QStyledItemDelegate::paint(painter, option, index);
         const QWidget* widget = opt.widget;
+        if ((opt.features & beyondText) || (opt.state & (QStyle::State_Editing | QStyle::State_HasFocus))
+            || opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n'))
+            || (widget && widget->testAttribute(Qt::WA_StyleSheet)))
+            return QStyledItemDelegate::paint(painter, option, index);
         const QStyle* style = widget ? widget->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect room = opt.rect.adjusted(margin, 0, -margin, 0);
