@@ -48,7 +48,7 @@ protected:
     {
         {
             QMutexLocker lock(&mutex);
-            free();
+            takeNextOrSit();
         }
         for (;;) {
             Task task;
@@ -61,7 +61,7 @@ protected:
                 task = std::move(m_seat.handed);
                 m_seat.handed.reset();
             }
-            ReadPool::runOne(task, m_connection, [this] { free(); });
+            ReadPool::runOne(task, m_connection, [this] { takeNextOrSit(); });
         }
         if (QSqlDatabase::contains(m_connection))
             closeCopy(m_connection);
@@ -69,7 +69,7 @@ protected:
 
 private:
     // Under `mutex`: takes the next read waiting, or sits down among the workers free.
-    void free()
+    void takeNextOrSit()
     {
         if (!waiting.empty()) {
             m_seat.handed = std::move(waiting.front());

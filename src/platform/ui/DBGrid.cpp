@@ -5,15 +5,15 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompt.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QSet>
 #include <QLineEdit>
-#include <QApplication>
+#include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <algorithm>
@@ -23,6 +23,13 @@
 namespace ui {
 
 namespace {
+
+// The room the style leaves each side of an item view's text.
+int textMargin(const QStyle* style, const QStyleOption* option, const QWidget* widget)
+{
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, option, widget) + 1;
+}
+
 class CellEditor : public QStyledItemDelegate {
 public:
     explicit CellEditor(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -56,7 +63,7 @@ public:
             || (widget && widget->testAttribute(Qt::WA_StyleSheet)))
             return QStyledItemDelegate::paint(painter, option, index);
         const QStyle* style = widget ? widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const int margin = textMargin(style, nullptr, widget);
         const QRect room = opt.rect.adjusted(margin, 0, -margin, 0);
         QTextOption how;
         how.setWrapMode(QTextOption::ManualWrap);
@@ -264,7 +271,7 @@ void DBGrid::fitColumns()
     // quick on many rows, and ranking them without writing every text out quicker still.
     constexpr qsizetype kMeasured = 20;
     // a cell asks for its text's width and a margin each side, as the style measures a view's item
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1) + gridLine;
+    const int margins = 2 * textMargin(style(), &option, this) + gridLine;
     std::vector<std::pair<qsizetype, int>> lengths; // text length, row
     struct Candidate {
         qreal bound;
