@@ -51,7 +51,7 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     setObjectName(QStringLiteral("frmLogin"));
     qryLogin->setObjectName(QStringLiteral("qryLogin"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setFixedSize(389, 167);
+    setFixedSize(tamanho);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));

@@ -17,6 +17,7 @@ class TfrmLogin : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmLogin(QWidget* parent = nullptr);
+    static constexpr QSize tamanho{389, 167};
 
     QLabel* Image2;
     QLabel* lfuncao;

@@ -2,8 +2,10 @@
 
 #include <QIconEngine>
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <utility>
 
 namespace artwork {
 
@@ -12,9 +14,10 @@ namespace {
 const QColor kNavy(0x1f, 0x3a, 0x60);
 
 // A gradient with one soft lighter band across it.
-QPixmap gradient(QSize size, QColor from, QColor to, int bandAlpha)
+// An image rather than a pixmap: it may be drawn on any thread.
+QImage gradient(QSize size, QColor from, QColor to, int bandAlpha)
 {
-    QPixmap pix(size);
+    QImage pix(size, QImage::Format_RGB32);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, size.width(), size.height());
@@ -167,16 +170,36 @@ void draw(QPainter& p, Pictogram kind)
     }
 }
 
-} // namespace
-
-QPixmap loginBackground(QSize size)
+QImage drawLoginBackground(QSize size)
 {
     return gradient(size, QColor(0x0d, 0x2a, 0x4a), QColor(0x2d, 0x5f, 0x8b), 18);
 }
 
+QMutex preparedLock;
+QImage prepared;
+
+} // namespace
+
+void prepareLoginBackground(QSize size)
+{
+    QImage drawn = drawLoginBackground(size);
+    QMutexLocker lock(&preparedLock);
+    prepared = std::move(drawn);
+}
+
+QPixmap loginBackground(QSize size)
+{
+    QImage drawn;
+    {
+        QMutexLocker lock(&preparedLock);
+        drawn = std::exchange(prepared, QImage());
+    }
+    return QPixmap::fromImage(drawn.size() == size ? std::move(drawn) : drawLoginBackground(size));
+}
+
 QPixmap mainBackground(QSize size)
 {
-    return gradient(size, QColor(0xf2, 0xf5, 0xf9), QColor(0xc9, 0xd6, 0xe3), 60);
+    return QPixmap::fromImage(gradient(size, QColor(0xf2, 0xf5, 0xf9), QColor(0xc9, 0xd6, 0xe3), 60));
 }
 
 namespace {

@@ -7,6 +7,9 @@
 namespace artwork {
 
 QPixmap loginBackground(QSize size);
+// Draws the login's background ahead, on any thread: the next login of that size takes it instead
+// of drawing its own.
+void prepareLoginBackground(QSize size);
 QPixmap mainBackground(QSize size);
 
 enum class Pictogram { User, Customers, Product, Vehicle, Route, Orders, Expenses, Settlement, Receivables, Maintenance, Session, Exit };

@@ -24,12 +24,17 @@ void keepHeap()
 
 } // namespace
 
-TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObject(parent)
+void TDataModule1::readLocalTimeOnce()
 {
     // date-times are read as local time: with TZ unset the C library looks at its zone file again
     // for every value read; naming that same file makes it read it once
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+}
+
+TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObject(parent)
+{
+    readLocalTimeOnce();
     keepHeap();
     const QString name = db::defaultConnectionName();
     UniConnection1 = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
@@ -47,6 +52,12 @@ TDataModule1::TDataModule1(const DbSettings& settings, QObject* parent) : QObjec
         QSqlDatabase::removeDatabase(name);
         throw;
     }
+}
+
+void TDataModule1::handTo(QThread* thread)
+{
+    db::handOver(UniConnection1, thread);
+    moveToThread(thread);
 }
 
 TDataModule1::~TDataModule1()

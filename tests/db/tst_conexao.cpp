@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -318,6 +320,50 @@ private Q_SLOTS:
         trava->wait();
         delete trava;
         QCOMPARE(lojas(), antes);
+    }
+
+    // A write the time-out ends while it waits on another clerk's row: its session is ended on the
+    // server at once, not left to write once the row is free. So too with the connection opened on
+    // another thread and handed to this one, as the start-up opens it.
+    void esperaEncerradaNoServidor_data()
+    {
+        QTest::addColumn<bool>("abertaEmOutraThread");
+        QTest::newRow("aberta aqui") << false;
+        QTest::newRow("aberta em outra thread") << true;
+    }
+    void esperaEncerradaNoServidor()
+    {
+        QFETCH(bool, abertaEmOutraThread);
+        const DbSettings s = testdb::reopenDataModule(m_banco, 1, m_dir.path());
+        if (abertaEmOutraThread) {
+            testdb::closeDataModule();
+            QThread* const aqui = QThread::currentThread();
+            std::thread([&s, aqui] {
+                DataModule1 = new TDataModule1(s);
+                DataModule1->handTo(aqui);
+            }).join();
+        }
+        gravaLoja("DISPUTADA");
+        const QString sessao = testdb::scalar("select connection_id()").toString();
+        QSqlDatabase outra = db::openCopy(QStringLiteral("outra"));
+        const auto fecha = qScopeGuard([&outra] {
+            outra.rollback();
+            outra = QSqlDatabase();
+            db::closeCopy(QStringLiteral("outra"));
+        });
+        QVERIFY(outra.transaction());
+        QVERIFY(QSqlQuery(outra).exec("select * from lojas where nome = 'DISPUTADA' for update"));
+
+        QCOMPARE(testdb::errorOf([] {
+                     Query q;
+                     q.sql << "update lojas set nome = 'MINHA' where nome = 'DISPUTADA'";
+                     q.execSql();
+                 }),
+                 db::reconnectedMessage());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            testdb::scalar("select count(*) from information_schema.processlist where id = " + sessao).toInt(), 0, 1500);
+        outra.rollback();
+        QCOMPARE(testdb::scalar("select count(*) from lojas where nome = 'MINHA'").toInt(), 0);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdlib>
@@ -33,9 +34,18 @@ struct Session {
     QString host;
 };
 
-// Per connection of this thread: its session on the server, and how deep its transactions go.
-thread_local QHash<QString, Session> sessions;
+// Per connection: its session on the server, by the connection's name, which no two threads share;
+// a connection opened on one thread may go on on another (handOver). How deep its transactions go
+// is the using thread's alone.
+QMutex sessionsLock;
+QHash<QString, Session> sessions;
 thread_local QHash<QString, int> transactionDepth;
+
+Session sessionOf(const QString& name)
+{
+    QMutexLocker lock(&sessionsLock);
+    return sessions.value(name);
+}
 
 void setTimeouts(QSqlDatabase& db, int connectSeconds, int seconds)
 {
@@ -176,7 +186,7 @@ void openFirstUsable(QSqlDatabase& db, int connectSeconds, bool onlyCurrent = fa
 // the server it was on alone, and leaves the next one to try first when that fails.
 void reopen(QSqlDatabase& db, int connectSeconds, bool onlyCurrent = false)
 {
-    const Session lost = sessions.value(db.connectionName());
+    const Session lost = sessionOf(db.connectionName());
     transactionDepth.remove(db.connectionName()); // the server ended it with the session
     try {
         openFirstUsable(db, connectSeconds, onlyCurrent);
@@ -190,7 +200,7 @@ void reopen(QSqlDatabase& db, int connectSeconds, bool onlyCurrent = false)
     }
     // a statement the lost session left waiting on a lock must not run after the user was told it
     // did not; a server that restarted ended it already, and may have given its id to another session
-    const Session now = sessions.value(db.connectionName());
+    const Session now = sessionOf(db.connectionName());
     if (lost.id != 0 && lost.id != now.id && lost.host == now.host
         && std::abs(now.serverStarted - lost.serverStarted) <= 2) {
         QSqlQuery kill(db);
@@ -250,8 +260,11 @@ void prepareSession(QSqlDatabase& db)
                                             " FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'"));
         }) || !q.next())
         throw DbError(q.lastError());
-    sessions.insert(db.connectionName(),
-                    Session{q.value(1).toULongLong(), q.value(2).toLongLong(), Host{db.hostName(), db.port()}.text()});
+    {
+        QMutexLocker lock(&sessionsLock);
+        sessions.insert(db.connectionName(),
+                        Session{q.value(1).toULongLong(), q.value(2).toLongLong(), Host{db.hostName(), db.port()}.text()});
+    }
     QStringList modes = q.value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (modes.removeAll(QStringLiteral("ONLY_FULL_GROUP_BY")) == 0)
         return;
@@ -386,13 +399,22 @@ QSqlDatabase openCopy(const QString& name)
     return db;
 }
 
+void handOver(QSqlDatabase& db, QThread* thread)
+{
+    // the driver is what Qt asks which thread a connection belongs to
+    db.driver()->moveToThread(thread);
+}
+
 void closeCopy(const QString& name)
 {
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
     }
-    sessions.remove(name);
+    {
+        QMutexLocker lock(&sessionsLock);
+        sessions.remove(name);
+    }
     transactionDepth.remove(name);
     {
         QMutexLocker lock(&serversLock);

@@ -6,6 +6,7 @@
 
 class QSqlDatabase;
 class QSqlError;
+class QThread;
 
 namespace db {
 
@@ -76,4 +77,7 @@ void openOn(QSqlDatabase& db, const QList<Host>& hosts);
 // driver and used only by that thread. Throws DbError.
 QSqlDatabase openCopy(const QString& name);
 void closeCopy(const QString& name);
+// Gives `db`, opened on the calling thread, to `thread`, which uses it from then on and alone.
+// Called on the thread that opened it.
+void handOver(QSqlDatabase& db, QThread* thread);
 } // namespace db
