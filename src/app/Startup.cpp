@@ -14,7 +14,9 @@
 #include <QThread>
 #include <cstdio>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -26,7 +28,7 @@ public:
     {
         TDataModule1::readLocalTimeOnce();
         QThread* const principal = QThread::currentThread();
-        m_thread = std::thread([this, settings, principal] {
+        const auto abre = [this, settings, principal] {
             try {
                 m_modulo = new TDataModule1(settings);
                 m_modulo->handTo(principal);
@@ -34,7 +36,12 @@ public:
             } catch (const db::DbError& e) {
                 m_erro = e;
             }
-        });
+        };
+        try {
+            m_thread = std::thread(abre);
+        } catch (const std::system_error&) {
+            abre(); // no thread to be had: here, as it always was
+        }
     }
     ~Abertura()
     {
@@ -45,7 +52,8 @@ public:
     // The data module, now the caller's; or nothing, the error shown.
     TDataModule1* espera()
     {
-        m_thread.join();
+        if (m_thread.joinable())
+            m_thread.join();
         if (m_erro)
             ui::Prompt::error(QStringLiteral("Não foi possível conectar ao banco de dados.\n") + m_erro->message(),
                               m_erro->detail());
