@@ -22,6 +22,28 @@
 
 using db::Query;
 
+namespace {
+
+// Another clerk, on a connection of their own; what they began is undone when they go.
+class OutroBalconista {
+public:
+    OutroBalconista() : m_db(db::openCopy(QStringLiteral("outra"))) {}
+    ~OutroBalconista()
+    {
+        desiste();
+        m_db = QSqlDatabase();
+        db::closeCopy(QStringLiteral("outra"));
+    }
+    bool comeca() { return m_db.transaction(); }
+    bool executa(const QString& sql) { return QSqlQuery(m_db).exec(sql); }
+    void desiste() { m_db.rollback(); }
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace
+
 Q_DECLARE_METATYPE(db::Fault)
 
 // A lost or hung server, on a server of this test's own: it is stopped and blocked here, so it is
@@ -217,14 +239,9 @@ private Q_SLOTS:
     void esperaPorOutroUsuario()
     {
         gravaLoja("DISPUTADA");
-        QSqlDatabase outra = db::openCopy(QStringLiteral("outra"));
-        const auto fecha = qScopeGuard([&outra] {
-            outra.rollback();
-            outra = QSqlDatabase();
-            db::closeCopy(QStringLiteral("outra"));
-        });
-        QVERIFY(outra.transaction());
-        QVERIFY(QSqlQuery(outra).exec("update lojas set nome = 'DO OUTRO' where nome = 'DISPUTADA'"));
+        OutroBalconista outro;
+        QVERIFY(outro.comeca());
+        QVERIFY(outro.executa("update lojas set nome = 'DO OUTRO' where nome = 'DISPUTADA'"));
         testdb::exec("set session innodb_lock_wait_timeout = 1");
 
         const std::optional<db::DbError> e = testdb::failureOf([] {
@@ -236,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(e->fault(), db::Fault::LockWait);
         QCOMPARE(e->message(), db::faultText(db::Fault::LockWait));
         QVERIFY2(e->detail().contains("Lock wait timeout"), qPrintable(e->detail()));
-        outra.rollback();
+        outro.desiste();
         QCOMPARE(testdb::scalar("select count(*) from lojas where nome = 'DISPUTADA'").toInt(), 1);
     }
 
@@ -334,9 +351,12 @@ private Q_SLOTS:
     void esperaEncerradaNoServidor()
     {
         QFETCH(bool, abertaEmOutraThread);
-        const DbSettings s = testdb::reopenDataModule(m_banco, 1, m_dir.path());
-        if (abertaEmOutraThread) {
+        if (!abertaEmOutraThread) {
+            testdb::reopenDataModule(m_banco, 1, m_dir.path());
+        } else {
             testdb::closeDataModule();
+            DbSettings s = testdb::settings(m_banco, m_dir.path());
+            s.timeout = 1;
             QThread* const aqui = QThread::currentThread();
             std::thread([&s, aqui] {
                 DataModule1 = new TDataModule1(s);
@@ -345,14 +365,9 @@ private Q_SLOTS:
         }
         gravaLoja("DISPUTADA");
         const QString sessao = testdb::scalar("select connection_id()").toString();
-        QSqlDatabase outra = db::openCopy(QStringLiteral("outra"));
-        const auto fecha = qScopeGuard([&outra] {
-            outra.rollback();
-            outra = QSqlDatabase();
-            db::closeCopy(QStringLiteral("outra"));
-        });
-        QVERIFY(outra.transaction());
-        QVERIFY(QSqlQuery(outra).exec("select * from lojas where nome = 'DISPUTADA' for update"));
+        OutroBalconista outro;
+        QVERIFY(outro.comeca());
+        QVERIFY(outro.executa("select * from lojas where nome = 'DISPUTADA' for update"));
 
         QCOMPARE(testdb::errorOf([] {
                      Query q;
@@ -362,7 +377,7 @@ private Q_SLOTS:
                  db::reconnectedMessage());
         QTRY_COMPARE_WITH_TIMEOUT(
             testdb::scalar("select count(*) from information_schema.processlist where id = " + sessao).toInt(), 0, 1500);
-        outra.rollback();
+        outro.desiste();
         QCOMPARE(testdb::scalar("select count(*) from lojas where nome = 'MINHA'").toInt(), 0);
     }
 };
