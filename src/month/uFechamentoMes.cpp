@@ -35,6 +35,8 @@
 namespace {
 
 const int mesesOferecidos = 24;
+// the subtotals' rows shown at once, the period's total among them; past those the list scrolls
+const int totaisVisiveis = 8;
 
 QString periodo(const QDate& de, const QDate& ate)
 {
@@ -77,9 +79,9 @@ TfrmFechamentoMes::TfrmFechamentoMes(QWidget* parent) : TfrmModelo(parent)
     auto* grades = new QVBoxLayout(rotas);
     grades->setContentsMargins(0, 0, 0, 0);
     grades->addWidget(paineis::faixa(QStringLiteral("ROTAS DO PERÍODO (A VIAGEM CAI NO PERÍODO)")));
-    grades->addWidget(grdRotas, 3);
+    grades->addWidget(grdRotas, 1);
     grades->addWidget(paineis::faixa(QStringLiteral("SUBTOTAIS POR VENDEDOR E TOTAL DO PERÍODO")));
-    grades->addWidget(grdTotais, 1);
+    grades->addWidget(grdTotais);
 
     chtRotas = new QChartView(mes::graficoVendasECobrancas({}));
     chtRotas->setObjectName(QStringLiteral("chtRotas"));
@@ -291,6 +293,11 @@ void TfrmFechamentoMes::mostra()
 {
     mes::preenche(*memRotas, m_linhas);
     mes::preenche(*memTotais, QList<mes::Linha>(mes::subtotais(m_linhas)) << mes::total(m_linhas));
+    // the totals whole under the routes, however low the screen: the routes take what is left
+    const int totais = memTotais->recordCount();
+    grdTotais->setFixedHeight(grdTotais->heightForRows(std::min(totais, totaisVisiveis)));
+    if (totais > totaisVisiveis)
+        grdTotais->scrollToBottom();
     if (!m_liquidacao) // drawn once the routes are in, not while they come
         chtRotas->setChart(mes::graficoVendasECobrancas(m_linhas));
     if (!memRotas->sortSpec().isEmpty()) {

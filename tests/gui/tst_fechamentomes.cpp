@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTest>
 
 // The month's closing window, used with the keyboard and the mouse.
@@ -216,6 +217,54 @@ private Q_SLOTS:
         }
         QVERIFY(w.lblSituacao->text().contains(QStringLiteral("FALHARAM")));
         QVERIFY(prompts->messages.isEmpty());
+    }
+
+    // On a low screen the subtotals and the period's total show whole under the routes, the
+    // horizontal scroll bar below them; past a few sellers the subtotals scroll, the total kept in
+    // view, and the routes keep most of the height.
+    void oTotalDoPeriodoApareceInteiro_data()
+    {
+        QTest::addColumn<int>("vendedoresAMais");
+        QTest::addColumn<int>("linhasDeTotais");
+        QTest::newRow("os quatro vendedores do mês") << 0 << 5;
+        QTest::newRow("onze vendedores") << 10 << 12;
+    }
+    void oTotalDoPeriodoApareceInteiro()
+    {
+        QFETCH(int, vendedoresAMais);
+        QFETCH(int, linhasDeTotais);
+        QDate de(2026, 11, 1), ate(2026, 11, 30);
+        if (vendedoresAMais == 0) {
+            testdb::carregaDemo(QStringLiteral("2026-11-30"));
+        } else {
+            testdb::exec(rotaAcerto);
+            for (int v = 3; v < 3 + vendedoresAMais; ++v)
+                testdb::exec(QStringLiteral("insert into usuarios (id, nome, login, senha, nivel, ativo) values "
+                                            "(%1, 'VENDEDOR %1', 'V%1', 'x', 5, 1);"
+                                            "insert into rotas (id, rota, mes, idRef, ativo, inicio, fim, veiculo, kminicial, kmfinal) "
+                                            "values (%2, 'ROTA %1', 'MAIO/2024', %1, 0, '2024-05-06 07:00:00', "
+                                            "'2024-05-18 17:00:00', 1, 0, 0)")
+                                 .arg(v)
+                                 .arg(100 + v));
+            de = QDate(2024, 5, 1);
+            ate = QDate(2024, 5, 31);
+        }
+        TfrmFechamentoMes w(nullptr);
+        w.resize(1280, 640);
+        QVERIFY(entrada::ativa(&w));
+        pesquisa(w, de, ate);
+        QCOMPARE(w.memTotais->recordCount(), linhasDeTotais);
+        const ui::DBGrid* g = w.grdTotais;
+        QVERIFY(g->horizontalScrollBar()->isVisible());
+        const auto inteira = [g](int linha) {
+            const QRect r = g->visualRect(g->model()->index(linha, 1));
+            return r.top() >= 0 && r.bottom() < g->viewport()->height();
+        };
+        QTRY_VERIFY(inteira(linhasDeTotais - 1));
+        QCOMPARE(celula(w.memTotais, linhasDeTotais - 1, "nome"), QStringLiteral("TOTAL DO PERÍODO"));
+        if (linhasDeTotais <= 8)
+            QVERIFY(inteira(0));
+        QVERIFY(w.grdRotas->viewport()->height() > g->viewport()->height());
     }
 
     // The charts: a pair of bars a route; the twelve months read on demand, a line a seller whose

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QPainter>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -117,6 +118,12 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClicked);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::rowSelected);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT activated(); });
+}
+
+int DBGrid::heightForRows(int rows) const
+{
+    return 2 * frameWidth() + horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize()
+           + horizontalScrollBar()->sizeHint().height();
 }
 
 QMenu* DBGrid::contextMenu()

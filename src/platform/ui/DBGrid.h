@@ -40,6 +40,9 @@ public:
     void setRowLock(std::function<QString(int row)> motivo);
     // Writes what was typed into a cell to the dataset's row; errors show in the error box.
     void writeCell(const QModelIndex& cell, const QString& text);
+    // The height that shows `rows` rows whole under the titles, room for the horizontal scroll bar
+    // kept.
+    int heightForRows(int rows) const;
 
 Q_SIGNALS:
     void activated();
