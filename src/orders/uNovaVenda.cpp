@@ -9,6 +9,7 @@
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Screens.h"
 #include "registries/uCadCliente.h"
+#include "shell/UCadastro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,25 +107,9 @@ TfrmNovaVenda::TfrmNovaVenda(QWidget* parent) : TfrmModelo(parent)
 
 void TfrmNovaVenda::montaBotoes()
 {
-    auto* barra = new QHBoxLayout(Panel1);
-    barra->setContentsMargins(4, 2, 4, 2);
-    barra->setSpacing(2);
-    const auto botao = [&](const char* nome, const QString& texto, int imagem) {
-        auto* b = nomeado(new ui::GlowButton(texto, Panel1), nome);
-        b->setIcon(ImagensHot.value(imagem));
-        barra->addWidget(b);
-        return b;
-    };
-    btnNovo = botao("btnNovo", QStringLiteral("Novo"), 0);
-    btnAlterar = botao("btnAlterar", QStringLiteral("Editar"), 1);
-    btnSalvar = botao("btnSalvar", QStringLiteral("Salvar"), 2);
-    btnCancelar = botao("btnCancelar", QStringLiteral("Cancelar"), 3);
+    std::tie(btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnSair) = barraDeCadastro(Panel1, ImagensHot);
     // the sheet is deleted only through "Cancelar"
-    btnExcluir = botao("btnExcluir", QStringLiteral("Excluir"), 4);
     btnExcluir->hide();
-    barra->addStretch(1);
-    btnSair = botao("btnSair", QStringLiteral("Sair [ESC]"), 6);
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
     for (QWidget* b : {btnAlterar, btnSalvar, btnCancelar, btnExcluir})
         b->setEnabled(false);
 }

@@ -54,26 +54,33 @@ TfrmCadastro::TfrmCadastro(QWidget* parent, const QString& titulo, const QString
     montaAbas(abaDoRegistro, abaDaLista);
 }
 
-void TfrmCadastro::montaBarra()
+std::tuple<ui::GlowButton*, ui::GlowButton*, ui::GlowButton*, ui::GlowButton*, ui::GlowButton*, ui::GlowButton*>
+barraDeCadastro(QWidget* bar, const QVector<QIcon>& imagens)
 {
-    auto* barra = new QHBoxLayout(Panel1);
+    auto* barra = new QHBoxLayout(bar);
     barra->setContentsMargins(4, 2, 4, 2);
     barra->setSpacing(2);
     const auto botao = [&](const char* nome, const QString& texto, int imagem) {
-        auto* b = new ui::GlowButton(texto, Panel1);
+        auto* b = new ui::GlowButton(texto, bar);
         b->setObjectName(QLatin1String(nome));
-        b->setIcon(ImagensHot.value(imagem));
+        b->setIcon(imagens.value(imagem));
         barra->addWidget(b);
         return b;
     };
-    btnNovo = botao("btnNovo", QStringLiteral("Novo"), 0);
-    btnAlterar = botao("btnAlterar", QStringLiteral("Editar"), 1);
-    btnSalvar = botao("btnSalvar", QStringLiteral("Salvar"), 2);
-    btnCancelar = botao("btnCancelar", QStringLiteral("Cancelar"), 3);
-    btnExcluir = botao("btnExcluir", QStringLiteral("Excluir"), 4);
+    auto* novo = botao("btnNovo", QStringLiteral("Novo"), 0);
+    auto* alterar = botao("btnAlterar", QStringLiteral("Editar"), 1);
+    auto* salvar = botao("btnSalvar", QStringLiteral("Salvar"), 2);
+    auto* cancelar = botao("btnCancelar", QStringLiteral("Cancelar"), 3);
+    auto* excluir = botao("btnExcluir", QStringLiteral("Excluir"), 4);
     barra->addStretch(1);
-    btnSair = botao("btnSair", QStringLiteral("Sair [ESC]"), 6);
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    auto* sair = botao("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    sair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    return {novo, alterar, salvar, cancelar, excluir, sair};
+}
+
+void TfrmCadastro::montaBarra()
+{
+    std::tie(btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnSair) = barraDeCadastro(Panel1, ImagensHot);
 }
 
 void TfrmCadastro::montaAbas(const QString& abaDoRegistro, const QString& abaDaLista)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <tuple>
 
 class QGridLayout;
 class QHBoxLayout;
@@ -21,6 +22,12 @@ class DBGrid;
 class DBText;
 class GlowButton;
 } // namespace ui
+
+// A registry's toolbar on `bar` (a window's Panel1), with the window's `imagens`: Novo, Editar,
+// Salvar, Cancelar and Excluir, then "Sair [ESC]" (hint "SAIR [ESC]") at the right; named btnNovo,
+// btnAlterar, btnSalvar, btnCancelar, btnExcluir and btnSair, and returned in that order.
+std::tuple<ui::GlowButton*, ui::GlowButton*, ui::GlowButton*, ui::GlowButton*, ui::GlowButton*, ui::GlowButton*>
+barraDeCadastro(QWidget* bar, const QVector<QIcon>& imagens);
 
 // The registry window: a toolbar (Novo, Editar, Salvar, Cancelar, Excluir, Sair [ESC]), a record
 // tab (index 0) and a list tab (index 1) with a search strip over the list grid. A record is loaded
