@@ -151,8 +151,7 @@ void TfrmFechamentoMes::montaBarra()
     chkPorForma->setObjectName(QStringLiteral("chkPorForma"));
     btnImprimir = paineis::botao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"), ImagensHot.at(7));
     btnCsv = paineis::botao(QStringLiteral("btnCsv"), QStringLiteral("Exportar CSV"), ImagensHot.at(7));
-    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.at(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnSair = paineis::botaoSair(ImagensHot.value(6));
 
     auto* barra = new QHBoxLayout(Panel1);
     barra->setContentsMargins(6, 4, 6, 4);

@@ -26,8 +26,7 @@ TfrmPedidoItens::TfrmPedidoItens(QWidget* parent) : TfrmModelo(parent)
     qryItens = nomeado(new db::Query(this), "qryItens");
     qryCliente = nomeado(new db::Query(this), "qryCliente");
 
-    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.value(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnSair = paineis::botaoSair(ImagensHot.value(6));
     auto* barra = new QHBoxLayout(Panel1);
     barra->setContentsMargins(4, 2, 4, 2);
     barra->addStretch(1);

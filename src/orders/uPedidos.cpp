@@ -111,8 +111,7 @@ void TfrmPedidos::montaBarra()
     DBLookupComboBox1 = nomeado(new ui::DBLookupComboBox, "DBLookupComboBox1");
     DBLookupComboBox1->setListSource(qryLista, QStringLiteral("cod"), QStringLiteral("vendedor"));
     DBLookupComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.value(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnSair = paineis::botaoSair(ImagensHot.value(6));
 
     auto* g = new QGridLayout(Panel1);
     g->setContentsMargins(6, 2, 6, 4);

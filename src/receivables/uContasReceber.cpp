@@ -136,8 +136,7 @@ void TfrmContasReceber::montaBarra()
     btnImprimir = paineis::botao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"), ImagensHot.value(7));
     btnRoteiro = paineis::botao(QStringLiteral("btnRoteiro"), QStringLiteral("Roteiro"), ImagensHot.value(7));
     btnRoteiro->setToolTip(QStringLiteral("Roteiro de Cobrança do vendedor ou da rota escolhida"));
-    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.value(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnSair = paineis::botaoSair(ImagensHot.value(6));
 
     auto* g = new QGridLayout(Panel1);
     g->setContentsMargins(6, 2, 6, 4);

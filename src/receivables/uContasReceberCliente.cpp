@@ -31,8 +31,7 @@ TfrmContasReceberCliente::TfrmContasReceberCliente(QWidget* parent)
     QFont grande = lblCliente->font();
     grande.setPointSize(grande.pointSize() + 3);
     lblCliente->setFont(grande);
-    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.value(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnSair = paineis::botaoSair(ImagensHot.value(6));
     auto* barra = new QGridLayout(Panel1);
     barra->setContentsMargins(8, 2, 6, 4);
     barra->addWidget(lblCliente, 0, 0, 2, 1);

@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Paineis.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -25,10 +26,7 @@ TfrmManutencaoCadastro::TfrmManutencaoCadastro(QWidget* parent) : TfrmModelo(par
     auto* barra = new QHBoxLayout(Panel1);
     barra->setContentsMargins(4, 2, 4, 2);
     barra->addStretch(1);
-    btnSair = new ui::GlowButton(QStringLiteral("Sair [ESC]"), Panel1);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setIcon(ImagensHot.value(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnSair = paineis::botaoSair(ImagensHot.value(6));
     barra->addWidget(btnSair);
 
     auto* area = new QGridLayout(Panel2);

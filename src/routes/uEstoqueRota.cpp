@@ -50,8 +50,7 @@ TfrmEstoque::TfrmEstoque(QWidget* parent) : TfrmModelo(parent)
     Label7 = paineis::valor(QStringLiteral("Label7"));
     lblVendedor = paineis::valor(QStringLiteral("lblVendedor"));
     lblVendedor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    btnSair = paineis::botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.at(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnSair = paineis::botaoSair(ImagensHot.value(6));
     auto* topo = new QHBoxLayout(Panel1);
     topo->setContentsMargins(8, 4, 6, 4);
     topo->addWidget(paineis::legenda(QStringLiteral("ROTA:")));

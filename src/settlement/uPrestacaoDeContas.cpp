@@ -58,8 +58,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* parent)
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setMinimumWidth(420);
     DBLookupComboBox1->setListSource(settlement->qryLista, QStringLiteral("cod"), QStringLiteral("vendedor"));
-    btnSair = botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), ImagensHot.at(6));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnSair = paineis::botaoSair(ImagensHot.value(6));
 
     auto* top = new QHBoxLayout(Panel1);
     top->setContentsMargins(6, 4, 6, 4);

@@ -6,6 +6,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/GlowButton.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Paineis.h"
 #include "platform/ui/Prompt.h"
 
 #include <QApplication>
@@ -61,9 +62,7 @@ barraDeCadastro(QWidget* bar, const QVector<QIcon>& imagens)
     barra->setContentsMargins(4, 2, 4, 2);
     barra->setSpacing(2);
     const auto botao = [&](const char* nome, const QString& texto, int imagem) {
-        auto* b = new ui::GlowButton(texto, bar);
-        b->setObjectName(QLatin1String(nome));
-        b->setIcon(imagens.value(imagem));
+        ui::GlowButton* b = paineis::botao(QLatin1String(nome), texto, imagens.value(imagem));
         barra->addWidget(b);
         return b;
     };
@@ -73,8 +72,8 @@ barraDeCadastro(QWidget* bar, const QVector<QIcon>& imagens)
     auto* cancelar = botao("btnCancelar", QStringLiteral("Cancelar"), 3);
     auto* excluir = botao("btnExcluir", QStringLiteral("Excluir"), 4);
     barra->addStretch(1);
-    auto* sair = botao("btnSair", QStringLiteral("Sair [ESC]"), 6);
-    sair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    ui::GlowButton* sair = paineis::botaoSair(imagens.value(6));
+    barra->addWidget(sair);
     return {novo, alterar, salvar, cancelar, excluir, sair};
 }
 

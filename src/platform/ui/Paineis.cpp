@@ -70,10 +70,16 @@ ui::GlowButton* botao(const QString& name, const QString& caption, const QIcon& 
     return b;
 }
 
-ui::GlowButton* barraDeSair(QWidget* bar, const QIcon& icon)
+ui::GlowButton* botaoSair(const QIcon& icon)
 {
     ui::GlowButton* sair = botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), icon);
     sair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    return sair;
+}
+
+ui::GlowButton* barraDeSair(QWidget* bar, const QIcon& icon)
+{
+    ui::GlowButton* sair = botaoSair(icon);
     auto* box = new QHBoxLayout(bar);
     box->setContentsMargins(6, 4, 6, 4);
     box->addStretch(1);

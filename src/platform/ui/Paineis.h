@@ -49,6 +49,9 @@ ui::DBGrid* grade(const QString& name, db::Dataset* ds, const QVector<db::Column
 // A glow button named `name`.
 ui::GlowButton* botao(const QString& name, const QString& caption, const QIcon& icon);
 
+// "Sair [ESC]" (hint "SAIR [ESC]"), named btnSair: every window's way out.
+ui::GlowButton* botaoSair(const QIcon& icon);
+
 // A button bar of `bar` (a window's Panel1) holding only "Sair [ESC]" (hint "SAIR [ESC]"), at
 // the right; returns the button, named btnSair.
 ui::GlowButton* barraDeSair(QWidget* bar, const QIcon& icon);
