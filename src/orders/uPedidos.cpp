@@ -113,11 +113,7 @@ void TfrmPedidos::montaBarra()
     DBLookupComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     btnSair = paineis::botaoSair(ImagensHot.value(6));
 
-    auto* g = new QGridLayout(Panel1);
-    g->setContentsMargins(6, 2, 6, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(1);
-    g->addWidget(btnPesquisar, 0, 0, 2, 1, Qt::AlignVCenter);
+    QGridLayout* g = paineis::barraDePesquisa(Panel1, btnPesquisar);
     g->addWidget(paineis::legenda(QStringLiteral("PESQUISA")), 0, 1);
     g->addWidget(Edit1, 1, 1);
     g->addWidget(Label4, 0, 2, 2, 1);

@@ -138,11 +138,7 @@ void TfrmContasReceber::montaBarra()
     btnRoteiro->setToolTip(QStringLiteral("Roteiro de Cobrança do vendedor ou da rota escolhida"));
     btnSair = paineis::botaoSair(ImagensHot.value(6));
 
-    auto* g = new QGridLayout(Panel1);
-    g->setContentsMargins(6, 2, 6, 4);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(1);
-    g->addWidget(btnPesquisar, 0, 0, 2, 1, Qt::AlignVCenter);
+    QGridLayout* g = paineis::barraDePesquisa(Panel1, btnPesquisar);
     int col = 1;
     for (auto [titulo, controle] : {std::pair<const char*, QWidget*>{"CLIENTE", edtCliente}, {"VENDEDOR", dblVendedor},
                                     {"ROTA", dblRota}, {"CIDADE", cboCidade}, {"FAIXA", cboFaixa}}) {

@@ -87,6 +87,16 @@ ui::GlowButton* barraDeSair(QWidget* bar, const QIcon& icon)
     return sair;
 }
 
+QGridLayout* barraDePesquisa(QWidget* bar, QWidget* pesquisar)
+{
+    auto* g = new QGridLayout(bar);
+    g->setContentsMargins(6, 2, 6, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(1);
+    g->addWidget(pesquisar, 0, 0, 2, 1, Qt::AlignVCenter);
+    return g;
+}
+
 QWidget* aba(QLayout* box)
 {
     auto* page = new QWidget;

@@ -56,6 +56,10 @@ ui::GlowButton* botaoSair(const QIcon& icon);
 // the right; returns the button, named btnSair.
 ui::GlowButton* barraDeSair(QWidget* bar, const QIcon& icon);
 
+// The grid of a search bar `bar`: the search button `pesquisar` over its two rows at the left, the
+// captions on row 0 and their controls on row 1 from column 1.
+QGridLayout* barraDePesquisa(QWidget* bar, QWidget* pesquisar);
+
 // A tab page laid out by `box`, with the tabs' margins.
 QWidget* aba(QLayout* box);
 
