@@ -72,10 +72,28 @@ inline Options options(const QCoreApplication& app, int defaultRounds)
             std::max(1, args.value(QStringLiteral("rounds")).toInt())};
 }
 
+// Runs `bench` and returns its exit status; a database error ends it with 2, the server's text on
+// the standard error after `name`.
+inline int run(const char* name, const std::function<int()>& bench)
+{
+    try {
+        return bench();
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << name << ": " << e.message() << Qt::endl;
+        return 2;
+    }
+}
+
+// Opens DataModule1 on the benchmark's server.
+inline void openDataModule(const Options& o)
+{
+    DataModule1 = new TDataModule1(serverSettings(o.dbdir, o.database));
+}
+
 // Opens DataModule1 on the benchmark's server and runs the route search of the chosen route.
 inline void searchRoute(Settlement& s, const Options& o)
 {
-    DataModule1 = new TDataModule1(serverSettings(o.dbdir, o.database));
+    openDataModule(o);
     s.AbreLista();
     if (!o.route.isEmpty() && !s.qryLista->locate(QStringLiteral("cod"), o.route.toLongLong()))
         throw db::DbError(QStringLiteral("no route %1").arg(o.route));

@@ -39,8 +39,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const bancada::Options o = bancada::options(app, 15);
     QTextStream out(stdout);
-    try {
-        DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
+    return bancada::run("bench_busca", [&] {
+        bancada::openDataModule(o);
         bancada::ServerClock clock;
         bool met = true;
         for (const qint64 route : bancada::routesOf(o)) {
@@ -97,8 +97,5 @@ int main(int argc, char** argv)
         out << QString::asprintf("medians of %d rounds; a ratio is the median of the rounds' own ratios\n", o.rounds);
         delete DataModule1;
         return met ? 0 : 1;
-    } catch (const db::DbError& e) {
-        QTextStream(stderr) << "bench_busca: " << e.message() << Qt::endl;
-        return 2;
-    }
+    });
 }

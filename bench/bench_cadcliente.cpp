@@ -29,8 +29,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const bancada::Options o = bancada::options(app, 10);
     QTextStream out(stdout);
-    try {
-        DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
+    return bancada::run("bench_cadcliente", [&] {
+        bancada::openDataModule(o);
         // the window reads its list as it is made, the event loop turning meanwhile, then shows
         bancada::Pausas pausas;
         QVector<double> lida, mostrada, pausa;
@@ -76,8 +76,5 @@ int main(int argc, char** argv)
                                  median(lida), median(mostrada), median(pausa));
         delete DataModule1;
         return ratio <= 1.5 ? 0 : 1;
-    } catch (const db::DbError& e) {
-        QTextStream(stderr) << "bench_cadcliente: " << e.message() << Qt::endl;
-        return 2;
-    }
+    });
 }

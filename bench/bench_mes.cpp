@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const bancada::Options o = bancada::options(app, 3);
     QTextStream out(stdout);
-    try {
-        DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
+    return bancada::run("bench_mes", [&] {
+        bancada::openDataModule(o);
         const QDate de(2025, 12, 1);
         const QDate ate(2026, 4, 30);
         bancada::ServerClock clock;
@@ -128,8 +128,5 @@ int main(int argc, char** argv)
         delete w;
         delete DataModule1;
         return m <= 0.7 && p <= 250 ? 0 : 1;
-    } catch (const db::DbError& e) {
-        QTextStream(stderr) << "bench_mes: " << e.message() << Qt::endl;
-        return 2;
-    }
+    });
 }

@@ -18,8 +18,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const bancada::Options o = bancada::options(app, 5);
     QTextStream out(stdout);
-    try {
-        DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
+    return bancada::run("bench_pausas", [&] {
+        bancada::openDataModule(o);
         bancada::Pausas pausas;
         QVector<double> abre, abrePausa, busca, buscaPausa;
         for (int i = 0; i < o.rounds + 1; ++i) { // the first round warms the server's caches
@@ -58,8 +58,5 @@ int main(int argc, char** argv)
             << QString::asprintf("longest stall of all rounds: %.2f ms (limit 250)\n", maior);
         delete DataModule1;
         return maior <= 250 ? 0 : 1;
-    } catch (const db::DbError& e) {
-        QTextStream(stderr) << "bench_pausas: " << e.message() << Qt::endl;
-        return 2;
-    }
+    });
 }

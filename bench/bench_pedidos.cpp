@@ -47,8 +47,8 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "bench_pedidos: " << m.text << Qt::endl;
         std::exit(2);
     });
-    try {
-        DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
+    return bancada::run("bench_pedidos", [&] {
+        bancada::openDataModule(o);
         TfrmPedidos w;
         const QList<qint64> rotas = bancada::routesOf(o);
         bancada::ServerClock clock;
@@ -82,8 +82,5 @@ int main(int argc, char** argv)
         out << "medians of " << o.rounds << " rounds; a ratio is the median of the rounds' own ratios" << Qt::endl;
         delete DataModule1;
         return met ? 0 : 1;
-    } catch (const db::DbError& e) {
-        QTextStream(stderr) << "bench_pedidos: " << e.message() << Qt::endl;
-        return 2;
-    }
+    });
 }

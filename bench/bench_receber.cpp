@@ -45,8 +45,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const bancada::Options o = bancada::options(app, 5);
     QTextStream out(stdout);
-    try {
-        DataModule1 = new TDataModule1(bancada::serverSettings(o.dbdir, o.database));
+    return bancada::run("bench_receber", [&] {
+        bancada::openDataModule(o);
         db::Query rota;
         rota.sql << (o.route.isEmpty() ? QStringLiteral("select id, idRef from rotas order by id desc limit 1")
                                        : QStringLiteral("select id, idRef from rotas where id = %1").arg(o.route.toLongLong()));
@@ -66,8 +66,5 @@ int main(int argc, char** argv)
         }
         delete DataModule1;
         return dentro ? 0 : 1;
-    } catch (const db::DbError& e) {
-        QTextStream(stderr) << "bench_receber: " << e.message() << Qt::endl;
-        return 2;
-    }
+    });
 }

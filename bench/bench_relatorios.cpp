@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const bancada::Options o = bancada::options(app, 10);
     QTextStream out(stdout);
-    try {
+    return bancada::run("bench_relatorios", [&] {
         Settlement s;
         bancada::searchRoute(s, o);
 
@@ -91,8 +91,5 @@ int main(int argc, char** argv)
                                  median(porFicha));
         delete DataModule1;
         return 0;
-    } catch (const db::DbError& e) {
-        QTextStream(stderr) << "bench_relatorios: " << e.message() << Qt::endl;
-        return 2;
-    }
+    });
 }
